@@ -1,0 +1,205 @@
+#include "engine/app/app.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/app/scenario_host.h"
+#include "engine/app/window_driver.h"
+#include "engine/scenario/runner.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+namespace {
+
+std::atomic<bool> gStopRequested{false};
+
+extern "C" void OnStopSignal(int) {
+    gStopRequested = true;
+}
+
+std::string ConfigDir() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/offroad";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/offroad";
+    return "";
+}
+
+std::string DataDir() {
+    char* p = SDL_GetPrefPath("offroad", "offroad");
+    std::string dir = p ? p : "";
+    SDL_free(p);
+    return dir;
+}
+
+void RemoveStoreFiles(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(path + suffix, ec);
+}
+
+}  // namespace
+
+App::App(Options options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+App::~App() {
+    if (world_) world_->Shutdown();  // commits (Quit) while the store is still open
+    world_.reset();
+    driver_.reset();
+    if (hooks_.bindStore) hooks_.bindStore(nullptr);
+    store_.reset();
+    if (!freshDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(freshDir_, ec);
+    }
+}
+
+std::string App::AssetsDir() const {
+    if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) return env;
+    if (std::filesystem::is_directory("assets/scenes")) return "assets";
+    return hooks_.assetsDir;
+}
+
+bool App::OpenStore() {
+    std::string path = options_.prefs;
+    if (path.empty() && options_.fresh) {
+        // A throw-away store, so a fresh run never touches the player's progress.
+        std::string templ = (std::filesystem::temp_directory_path() / "offroad-fresh-XXXXXX").string();
+        if (!mkdtemp(templ.data())) {
+            log::Error("cannot make a temporary folder for --fresh");
+            return false;
+        }
+        freshDir_ = templ;
+        path = freshDir_ + "/prefs.sqlite";
+    } else if (path.empty()) {
+        const std::string dir = DataDir();
+        if (dir.empty()) {
+            log::Error("no user data folder for the store (use --prefs FILE)");
+            return false;
+        }
+        path = dir + settings_.GetString("store.file", "prefs.sqlite");
+    } else if (options_.fresh) {
+        RemoveStoreFiles(path);
+    }
+    store_ = PrefStore::Open(path);
+    if (!store_) {
+        log::Error("cannot open the store at '" + path + "'");
+        return false;
+    }
+    log::Info("store: " + path);
+    return true;
+}
+
+bool App::Init() {
+    if (!options_.scenario.empty()) capture_ = std::make_unique<log::Capture>();
+    const std::string assets = AssetsDir();
+    if (!settings_.Layer(assets + "/settings.json", true)) return false;
+    if (const std::string dir = ConfigDir(); !dir.empty()) settings_.Layer(dir + "/settings.json", false);
+    if (!options_.settings.empty() && !settings_.Layer(options_.settings, true)) return false;
+
+    RegisterUiTypes(registry_);
+    if (hooks_.registerTypes) hooks_.registerTypes(registry_);
+
+    if (!OpenStore()) return false;
+    if (hooks_.bindStore) hooks_.bindStore(store_.get());
+
+    catalog_ = std::make_unique<SceneCatalog>(registry_);
+    resources_ = std::make_unique<Resources>(registry_);
+    if (hooks_.registerContent) hooks_.registerContent(*catalog_, *resources_, assets);
+
+    world_ = std::make_unique<World>();
+    world_->Seed(options_.seed);
+    world_->SetReflection(&registry_);
+    world_->SetSceneSource(catalog_.get());
+    world_->SetService<Registry>(&registry_);
+    world_->SetService<Keyboard>(&keyboard_);
+    world_->SetService<PrefStore>(store_.get());
+    world_->SetService<Resources>(resources_.get());
+    world_->SetService<Settings>(&settings_);
+    world_->onCommitPoint = [this](CommitPoint) { store_->Commit(); };
+
+    if (!options_.headless) {
+        std::string error;
+        driver_ = WindowDriver::Open(settings_, error);
+        if (!driver_) log::Warning("no window (" + error + "); running headless");
+    }
+    if (!driver_) {
+        // No sound card either: SDL's dummy driver keeps audio code paths alive.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        driver_ = std::make_unique<HeadlessDriver>(options_.dt);
+    }
+    return true;
+}
+
+bool App::Boot() {
+    const std::string first = options_.scene.empty() ? catalog_->first() : options_.scene;
+    return world_->LoadSceneNow(first);
+}
+
+void App::Frame() {
+    World::FrameHooks hooks;
+    hooks.input = [this] {
+        driver_->PumpEvents(*this);
+        keyboard_.BeginFrame();
+    };
+    hooks.render = [this] { driver_->Render(*this); };
+    world_->Frame(driver_->NextFrameLength(), hooks);
+}
+
+void App::Pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    world_->ApplicationPause(paused);
+}
+
+void App::Focus(bool focused) {
+    world_->ApplicationFocus(focused);
+}
+
+int App::Run() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    if (!options_.scenario.empty()) {
+        ScenarioHost host(*this);
+        return scenario::RunFile(options_.scenario, host, std::cout);
+    }
+    if (!Boot()) return 1;
+    for (long long n = 0; !quit_ && !gStopRequested && (options_.frames < 0 || n < options_.frames); ++n)
+        Frame();
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!driver_->SaveScreenshot(options_.screenshot, error)) {
+            log::Error("screenshot: " + error);
+            return 1;
+        }
+        log::Info("screenshot saved to " + options_.screenshot);
+    }
+    return 0;
+}
+
+int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
+    std::string error;
+    auto options = ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "offroad: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("offroad %s\n", OFFROAD_VERSION);
+        return 0;
+    }
+    App app(*options, hooks);
+    if (!app.Init()) return 1;
+    return app.Run();
+}
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/driver.h"
+#include "engine/app/options.h"
+#include "engine/app/settings.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_catalog.h"
+#include "engine/input/keyboard.h"
+#include "engine/prefs/pref_store.h"
+
+namespace eng {
+
+// What a game hands the app: its component types, its content, and where its
+// persistent state should read from.
+struct GameHooks {
+    std::function<void(Registry&)> registerTypes;
+    std::function<void(SceneCatalog&, Resources&, const std::string& assetsDir)> registerContent;
+    std::function<void(PrefStore*)> bindStore;
+    std::string assetsDir = "assets";  // used when neither $OFFROAD_ASSETS nor ./assets exists
+};
+
+// The running game: one world with its registry, store, scenes, input and the
+// driver that feeds it frames. Owns everything; torn down in reverse.
+class App {
+  public:
+    App(Options options, GameHooks hooks);
+    ~App();
+
+    // Sets everything up; false (after logging) when the game cannot start.
+    bool Init();
+    // Runs until quit, the frame limit, or the end of a scenario; the exit code.
+    int Run();
+
+    // Loads the first scene as a launch does (or --scene).
+    bool Boot();
+    void Frame();
+    void Quit() { quit_ = true; }
+    void Pause(bool paused);
+    void Focus(bool focused);
+
+    World& world() { return *world_; }
+    Registry& registry() { return registry_; }
+    PrefStore& store() { return *store_; }
+    Keyboard& keyboard() { return keyboard_; }
+    SceneCatalog& catalog() { return *catalog_; }
+    Settings& settings() { return settings_; }
+    Driver& driver() { return *driver_; }
+    const Options& options() const { return options_; }
+    const log::Capture* logCapture() const { return capture_.get(); }
+
+  private:
+    bool OpenStore();
+    std::string AssetsDir() const;
+
+    Options options_;
+    GameHooks hooks_;
+    Settings settings_;
+    Registry registry_;
+    std::unique_ptr<log::Capture> capture_;  // scenario runs read the log
+    std::unique_ptr<PrefStore> store_;
+    std::string freshDir_;  // a temporary store folder removed at exit
+    Keyboard keyboard_;
+    std::unique_ptr<SceneCatalog> catalog_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Driver> driver_;
+    bool paused_ = false;
+    bool quit_ = false;
+};
+
+// Entry point of the game executable.
+int RunApp(int argc, const char* const* argv, const GameHooks& hooks);
+
+}  // namespace eng

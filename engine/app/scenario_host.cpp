@@ -1,0 +1,236 @@
+#include "engine/app/scenario_host.h"
+
+#include "engine/app/app.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+namespace {
+
+std::shared_ptr<GameObject> ObjectOrError(const Value& target, std::string& error) {
+    auto o = target.ObjectOf();
+    if (!o) error = "expected an object or component, got " + target.ToString();
+    return o;
+}
+
+}  // namespace
+
+void ScenarioHost::Boot() {
+    if (app_.Boot()) app_.Frame();  // like `load`: the first scene has run its first frame
+}
+
+bool ScenarioHost::LoadScene(const std::string& name, std::string& error) {
+    if (!app_.catalog().Has(name)) return error = "scene '" + name + "' is not in the build", false;
+    if (!app_.world().LoadSceneNow(name))
+        return error = "scene '" + name + "' failed to load (see the log)", false;
+    app_.Frame();
+    return true;
+}
+
+void ScenarioHost::RunFrame() {
+    app_.Frame();
+}
+
+uint64_t ScenarioHost::FixedStepCount() const {
+    return app_.world().time().fixedStepCount;
+}
+
+double ScenarioHost::RealTime() const {
+    return app_.world().time().unscaledTime;
+}
+
+bool ScenarioHost::IsComponentType(const std::string& type) const {
+    return type == "Time" || app_.registry().Find(type) != nullptr;
+}
+
+std::vector<Value> ScenarioHost::ComponentsOfType(const std::string& type) const {
+    std::vector<Value> out;
+    const TypeInfo* info = app_.registry().Find(type);
+    if (!info) return out;
+    app_.world().ForEachObject([&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (c->alive() && app_.registry().TypeOf(*c) == info) out.emplace_back(c);
+    });
+    return out;
+}
+
+Value ScenarioHost::ObjectByPath(const std::string& path) const {
+    GameObject* o = app_.world().FindByPath(path);
+    return o ? Value(o->shared_from_this()) : Value();
+}
+
+bool ScenarioHost::GetMember(const Value& target, const std::string& name, Value& out,
+                             std::string& error) const {
+    if (target.IsComponent() && target.AsComponent())
+        return app_.registry().GetField(*target.AsComponent(), name, out, error);
+    if (target.IsObject() && target.AsObject()) {
+        const GameObject& o = *target.AsObject();
+        if (const TypeInfo* info = app_.registry().Find(name)) {
+            for (const auto& c : o.components())
+                if (c->alive() && app_.registry().TypeOf(*c) == info) return out = Value(c), true;
+            return error = o.Path() + " has no " + name, false;
+        }
+        if (name == "name") return out = Value(o.name), true;
+        if (name == "tag") return out = Value(o.tag), true;
+        if (name == "layer") return out = Value(o.layer), true;
+        if (name == "childCount") return out = Value(static_cast<int>(o.childCount())), true;
+        return error = "'" + name +
+                       "' is neither a component type nor an object property (name, tag, layer, childCount)",
+               false;
+    }
+    return error = "cannot read '" + name + "' of " + target.ToString(), false;
+}
+
+bool ScenarioHost::SetMember(const Value& target, const std::string& name, const Value& value,
+                             std::string& error) {
+    if (target.IsComponent() && target.AsComponent())
+        return app_.registry().SetField(*target.AsComponent(), name, value, error);
+    return error = "can only set fields of a component, not of " + target.ToString(), false;
+}
+
+// The world's clocks read as the static type "Time" (Time.timeScale, Time.time, ...);
+// only the time scale can be written, as the game's pause does.
+bool ScenarioHost::GetStatic(const std::string& type, const std::string& name, Value& out,
+                             std::string& error) const {
+    if (type == "Time" && !app_.registry().Find("Time")) {
+        const eng::Time& t = app_.world().time();
+        if (name == "timeScale") return out = Value(t.timeScale), true;
+        if (name == "time") return out = Value(t.time), true;
+        if (name == "unscaledTime") return out = Value(t.unscaledTime), true;
+        if (name == "deltaTime") return out = Value(t.deltaTime), true;
+        if (name == "fixedDeltaTime") return out = Value(t.fixedDeltaTime), true;
+        if (name == "frameCount") return out = Value(static_cast<int>(t.frameCount)), true;
+        if (name == "fixedStepCount") return out = Value(static_cast<int>(t.fixedStepCount)), true;
+        return error =
+                   "Time has timeScale, time, unscaledTime, deltaTime, fixedDeltaTime, frameCount and "
+                   "fixedStepCount, not '" +
+                   name + "'",
+               false;
+    }
+    return app_.registry().GetStatic(type, name, out, error);
+}
+
+bool ScenarioHost::SetStatic(const std::string& type, const std::string& name, const Value& value,
+                             std::string& error) {
+    if (type == "Time" && !app_.registry().Find("Time")) {
+        if (name != "timeScale" || !value.IsNumber() || value.AsNumber() < 0)
+            return error = "only Time.timeScale can be set, to a number 0 or more", false;
+        app_.world().time().timeScale = value.AsNumber();
+        return true;
+    }
+    return app_.registry().SetStatic(type, name, value, error);
+}
+
+bool ScenarioHost::Call(const Value& target, const std::string& op, const std::vector<Value>& args,
+                        std::string& error) {
+    if (target.IsComponent() && target.AsComponent())
+        return app_.registry().Call(*target.AsComponent(), op, args, error);
+    if (target.IsObject() && target.AsObject()) {
+        for (const auto& c : target.AsObject()->components()) {
+            const TypeInfo* info = app_.registry().TypeOf(*c);
+            if (c->alive() && info && info->Operation(op)) return app_.registry().Call(*c, op, args, error);
+        }
+        // Objects themselves answer SetActive, so a script can show a screen as a button would.
+        if (op == "SetActive" && args.size() == 1 && args[0].IsNumber())
+            return target.AsObject()->SetActive(args[0].AsBool()), true;
+        return error = target.AsObject()->Path() + " has no component with operation '" + op + "'", false;
+    }
+    return error = "cannot call '" + op + "' on " + target.ToString(), false;
+}
+
+bool ScenarioHost::CallStatic(const std::string& type, const std::string& op, const std::vector<Value>& args,
+                              std::string& error) {
+    return app_.registry().CallStatic(type, op, args, error);
+}
+
+bool ScenarioHost::Active(const Value& target, bool& out, std::string& error) const {
+    auto o = ObjectOrError(target, error);
+    if (!o) return false;
+    out = o->activeSelf();
+    return true;
+}
+
+bool ScenarioHost::Visible(const Value& target, bool& out, std::string& error) const {
+    auto o = ObjectOrError(target, error);
+    if (!o) return false;
+    out = o->alive() && o->activeInHierarchy();
+    return true;
+}
+
+bool ScenarioHost::Text(const Value& target, std::string& out, std::string& error) const {
+    Label* label = nullptr;
+    if (target.IsComponent()) label = dynamic_cast<Label*>(target.AsComponent().get());
+    if (!label)
+        if (auto o = target.ObjectOf()) label = o->GetComponent<Label>();
+    if (!label) return error = target.ToString() + " has no Label", false;
+    out = label->text;
+    return true;
+}
+
+bool ScenarioHost::Position(const Value& target, glm::vec3& out, std::string& error) const {
+    auto o = ObjectOrError(target, error);
+    if (!o) return false;
+    out = o->transform().position();
+    return true;
+}
+
+std::string ScenarioHost::SceneName() const {
+    return app_.world().activeSceneName();
+}
+
+bool ScenarioHost::LogContains(const std::string& text) const {
+    return app_.logCapture() && app_.logCapture()->Contains(text);
+}
+
+Value ScenarioHost::PrefGet(const std::string& key) const {
+    const PrefStore& s = app_.store();
+    switch (s.TypeOf(key).value_or(PrefStore::Type::Int)) {
+        case PrefStore::Type::Int:
+            return s.HasKey(key) ? Value(s.GetInt(key)) : Value();
+        case PrefStore::Type::Float:
+            return Value(s.GetFloat(key));
+        case PrefStore::Type::String:
+            return Value(s.GetString(key));
+    }
+    return Value();
+}
+
+void ScenarioHost::PrefSetInt(const std::string& key, int v) {
+    app_.store().SetInt(key, v);
+}
+void ScenarioHost::PrefSetFloat(const std::string& key, float v) {
+    app_.store().SetFloat(key, v);
+}
+void ScenarioHost::PrefSetString(const std::string& key, const std::string& v) {
+    app_.store().SetString(key, v);
+}
+void ScenarioHost::PrefClear() {
+    app_.store().Clear();
+}
+
+bool ScenarioHost::Key(const std::string& name, bool down, std::string& error) {
+    auto key = KeyFromName(name);
+    if (!key)
+        return error = "unknown key '" + name +
+                       "' (keys: a-z, 0-9, left, right, up, down, space, return, "
+                       "escape, tab, backspace, lshift, rshift, lctrl, f1-f12, back)",
+               false;
+    app_.keyboard().Report(*key, down);
+    return true;
+}
+
+bool ScenarioHost::App(const std::string& event, std::string& error) {
+    if (event == "pause") {
+        app_.Pause(true);
+    } else if (event == "resume") {
+        app_.Pause(false);
+    } else if (event == "focus") {
+        app_.Focus(true);
+    } else if (event == "unfocus") {
+        app_.Focus(false);
+    } else {
+        return error = "app takes pause, resume, focus or unfocus, not '" + event + "'", false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/scenario/host.h"
+
+namespace eng {
+
+class App;
+
+// The scenario runner's view of the real game.
+class ScenarioHost : public scenario::Host {
+  public:
+    explicit ScenarioHost(eng::App& app) : app_(app) {}
+
+    void Boot() override;
+    bool LoadScene(const std::string& name, std::string& error) override;
+    void RunFrame() override;
+    uint64_t FixedStepCount() const override;
+    double RealTime() const override;
+
+    bool IsComponentType(const std::string& type) const override;
+    std::vector<Value> ComponentsOfType(const std::string& type) const override;
+    Value ObjectByPath(const std::string& path) const override;
+    bool GetMember(const Value& target, const std::string& name, Value& out,
+                   std::string& error) const override;
+    bool SetMember(const Value& target, const std::string& name, const Value& value,
+                   std::string& error) override;
+    bool GetStatic(const std::string& type, const std::string& name, Value& out,
+                   std::string& error) const override;
+    bool SetStatic(const std::string& type, const std::string& name, const Value& value,
+                   std::string& error) override;
+    bool Call(const Value& target, const std::string& op, const std::vector<Value>& args,
+              std::string& error) override;
+    bool CallStatic(const std::string& type, const std::string& op, const std::vector<Value>& args,
+                    std::string& error) override;
+
+    bool Active(const Value& target, bool& out, std::string& error) const override;
+    bool Visible(const Value& target, bool& out, std::string& error) const override;
+    bool Text(const Value& target, std::string& out, std::string& error) const override;
+    bool Position(const Value& target, glm::vec3& out, std::string& error) const override;
+    std::string SceneName() const override;
+    bool LogContains(const std::string& text) const override;
+
+    Value PrefGet(const std::string& key) const override;
+    void PrefSetInt(const std::string& key, int v) override;
+    void PrefSetFloat(const std::string& key, float v) override;
+    void PrefSetString(const std::string& key, const std::string& v) override;
+    void PrefClear() override;
+
+    bool Key(const std::string& name, bool down, std::string& error) override;
+    bool App(const std::string& event, std::string& error) override;
+
+  private:
+    eng::App& app_;
+};
+
+}  // namespace eng

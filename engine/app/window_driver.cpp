@@ -1,0 +1,146 @@
+#include "engine/app/window_driver.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/app/sdl_keys.h"
+#include "engine/app/settings.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+struct WindowDriver::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Uint64 lastCounter = 0;
+    bool minimized = false;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+};
+
+std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const std::string title = settings.GetString("window.title", "Offroad");
+    const int width = settings.GetInt("window.width", 1280);
+    const int height = settings.GetInt("window.height", 720);
+    impl->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(settings.GetBool("window.vsync", true) ? 1 : 0);
+    log::Info(std::string("window: ") + std::to_string(width) + "x" + std::to_string(height) + ", GL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    impl->lastCounter = SDL_GetPerformanceCounter();
+    return std::unique_ptr<WindowDriver>(new WindowDriver(std::move(impl)));
+}
+
+WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WindowDriver::~WindowDriver() = default;
+
+void WindowDriver::PumpEvents(App& app) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                app.Quit();
+                break;
+            // Android: the app goes to the background and comes back.
+            case SDL_APP_WILLENTERBACKGROUND:
+                app.Pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app.Pause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        app.Pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        app.Pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        app.Focus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        app.keyboard().ReleaseAll();  // keys released elsewhere never report here
+                        app.Focus(false);
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (auto key = KeyFromSdl(e.key.keysym.sym))
+                    app.keyboard().Report(*key, e.type == SDL_KEYDOWN);
+                break;
+        }
+    }
+}
+
+double WindowDriver::NextFrameLength() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt =
+        static_cast<double>(now - impl_->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    impl_->lastCounter = now;
+    // A stall (a debugger, a dragged window) must not arrive as one giant step.
+    return dt > 0.25 ? 0.25 : dt;
+}
+
+void WindowDriver::Draw() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.52f, 0.70f, 0.88f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WindowDriver::Render(App&) {
+    Draw();
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+bool WindowDriver::SaveScreenshot(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // What the front buffer holds after a swap is undefined; draw the frame
+    // again into the back buffer and read that.
+    Draw();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng::log {
+
+enum class Level { Info, Warning, Error };
+
+struct Entry {
+    Level level;
+    std::string text;
+};
+
+void Write(Level level, std::string_view text);
+inline void Info(std::string_view text) { Write(Level::Info, text); }
+inline void Warning(std::string_view text) { Write(Level::Warning, text); }
+inline void Error(std::string_view text) { Write(Level::Error, text); }
+
+// Lines below this level are not printed to stderr (they still reach captures).
+void SetPrintLevel(Level level);
+void SetPrinting(bool on);
+
+const char* LevelName(Level level);
+
+// Records every line written while it lives. Captures nest; each sees all lines.
+// Main-thread only, like the rest of the log's users.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    bool Contains(std::string_view text) const;
+    size_t Count(std::string_view text) const;
+    void Clear() { entries_.clear(); }
+
+private:
+    friend void Write(Level, std::string_view);
+    std::vector<Entry> entries_;
+};
+
+}  // namespace eng::log

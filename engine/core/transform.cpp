@@ -1,0 +1,63 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "engine/core/game_object.h"
+
+namespace eng {
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::WorldMatrix() const {
+    const GameObject* parent = owner_->parent();
+    return parent ? parent->transform().WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::position() const {
+    const GameObject* parent = owner_->parent();
+    return parent ? parent->transform().TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    const GameObject* parent = owner_->parent();
+    localPosition = parent ? parent->transform().InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    const GameObject* parent = owner_->parent();
+    return parent ? parent->transform().rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    const GameObject* parent = owner_->parent();
+    localRotation = parent ? glm::inverse(parent->transform().rotation()) * world : world;
+}
+
+// Euler angles are applied Z, then X, then Y (roll, pitch, yaw), the usual
+// order for a vehicle game where yaw is the heading.
+glm::vec3 Transform::localEulerAngles() const {
+    glm::mat4 m = glm::mat4_cast(localRotation);
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(m, y, x, z);
+    return glm::degrees(glm::vec3(x, y, z));
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    localRotation = glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace eng {
+
+class GameObject;
+
+// Position, rotation and scale of an object relative to its parent. The
+// hierarchy itself (parent, ordered children) lives on GameObject; this class
+// only answers "where is it" in local and world space.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    GameObject& gameObject() const { return *owner_; }
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 WorldMatrix() const;
+
+    glm::vec3 position() const;  // world space, metres
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;  // world space
+    void SetRotation(const glm::quat& world);
+    glm::vec3 localEulerAngles() const;  // degrees
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+private:
+    GameObject* owner_;
+};
+
+}  // namespace eng

@@ -1,0 +1,540 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// A freshly started asynchronous load takes at least this many frames, so a
+// progress bar is seen moving even for a small scene.
+constexpr int kMinAsyncFrames = 3;
+// Objects an asynchronous load builds per frame.
+constexpr int kAsyncBudget = 200;
+
+void ForEachIn(const std::vector<ObjectRef>& list, const std::function<void(GameObject&)>& visit) {
+    for (const auto& o : list) {
+        if (!o->alive()) continue;
+        visit(*o);
+        ForEachIn(o->children(), visit);
+    }
+}
+
+}  // namespace
+
+World::World() = default;
+
+World::~World() { Shutdown(); }
+
+// --- objects -------------------------------------------------------------------
+
+ObjectRef World::CreateObject(std::string name, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    Spawn(o, parent);
+    return o;
+}
+
+ObjectRef World::CreateDetached(std::string name) { return std::make_shared<GameObject>(*this, std::move(name)); }
+
+void World::Spawn(const ObjectRef& root, GameObject* parent) {
+    std::function<void(GameObject&)> enter = [&](GameObject& o) {
+        o.inWorld_ = true;
+        for (auto& c : o.children_) enter(*c);
+    };
+    enter(*root);
+    root->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(root);
+    } else {
+        roots_.push_back(root);
+    }
+    MarkStructureChanged();
+    if (root->activeInHierarchy()) Activate(*root);
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.dead_ || object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    destroyObjects_.push_back(object.shared_from_this());
+}
+
+void World::Destroy(Component& component) {
+    if (component.dead_ || component.destroyQueued_) return;
+    component.destroyQueued_ = true;
+    destroyComponents_.push_back(component.shared_from_this());
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root->persistent_ || !root->inWorld_) return;
+    ObjectRef ref = root->shared_from_this();
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), ref), roots_.end());
+    root->persistent_ = true;
+    persistent_.push_back(ref);
+    MarkStructureChanged();
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    ForEachIn(roots_, visit);
+    ForEachIn(persistent_, visit);
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        GameObject* o = FindByPath(nameOrPath);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (!found && o.name == nameOrPath && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject([&](GameObject& o) {
+        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+    });
+    return out;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (const auto* list : {&roots_, &persistent_})
+        for (const auto& r : *list)
+            if (r->alive() && r->name == head)
+                if (GameObject* o = r->FindChild(rest)) return o;
+    return nullptr;
+}
+
+// --- activation ------------------------------------------------------------------
+
+void World::Wake(Component& c) {
+    if (c.dead_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    // Awake may have disabled it, deactivated its object or destroyed it.
+    if (c.enabled_ && !c.enableDelivered_ && !c.dead_ && c.object_->activeInHierarchy()) {
+        c.enableDelivered_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::Activate(GameObject& object) {
+    if (object.dead_ || !object.inWorld_ || !object.activeInHierarchy()) return;
+    // Copies, because a wake step may add components or children.
+    const auto components = object.components_;
+    for (const auto& c : components) Wake(*c);
+    const auto children = object.children_;
+    for (const auto& child : children)
+        if (child->activeSelf_) Activate(*child);
+}
+
+void World::Deactivate(GameObject& object) {
+    if (object.dead_) return;
+    const auto components = object.components_;
+    for (const auto& c : components)
+        if (c->enableDelivered_) {
+            c->enableDelivered_ = false;
+            c->OnDisable();
+        }
+    const auto children = object.children_;
+    for (const auto& child : children)
+        if (child->activeSelf_) Deactivate(*child);
+}
+
+// --- phases ------------------------------------------------------------------------
+
+World::Snapshot World::Components() {
+    if (snapshotVersion_ != structureVersion_ || !snapshot_) {
+        auto list = std::make_shared<std::vector<std::shared_ptr<Component>>>();
+        ForEachObject([&](GameObject& o) {
+            for (const auto& c : o.components_) list->push_back(c);
+        });
+        snapshot_ = std::move(list);
+        snapshotVersion_ = structureVersion_;
+    }
+    return snapshot_;
+}
+
+void World::RunStarts() {
+    const Snapshot snap = Components();
+    for (const auto& c : *snap)
+        if (c->enableDelivered_ && !c->started_ && !c->dead_) {
+            c->started_ = true;
+            c->Start();
+        }
+}
+
+// Runs one step on every started, enabled component of an active object, in
+// scene order. Iterates a snapshot that holds the components, so a step that
+// adds, disables or destroys things never invalidates the loop.
+template <class F>
+void World::RunPhase(F&& step) {
+    const Snapshot snap = Components();
+    for (const auto& c : *snap)
+        if (c->enableDelivered_ && c->started_ && !c->dead_) step(*c);
+}
+
+void World::Frame(double realDt, const FrameHooks& hooks) {
+    if (shutDown_) return;
+    time_.unscaledDeltaTime = realDt;
+    time_.deltaTime = realDt * time_.timeScale;
+    time_.unscaledTime += realDt;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    // 1. Input.
+    if (hooks.input) hooks.input();
+
+    // 2. Fixed steps, each followed by the physics step and its callbacks.
+    accumulator_ += time_.deltaTime;
+    int steps = 0;
+    constexpr double kEpsilon = 1e-9;  // 1/60 summed in doubles must still give one step a frame
+    while (accumulator_ + kEpsilon >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+        if (steps == time_.maxFixedStepsPerFrame) {
+            accumulator_ = 0.0;
+            break;
+        }
+        accumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+        const double frameDt = time_.deltaTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        RunStarts();
+        RunPhase([](Component& c) { c.FixedUpdate(); });
+        if (physics_) {
+            physics_->Step(time_.fixedDeltaTime);
+            physics_->DeliverCallbacks();
+        }
+        ++time_.fixedStepCount;
+        time_.deltaTime = frameDt;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+
+    // 3. Frame steps.
+    RunStarts();
+    RunPhase([](Component& c) { c.Update(); });
+
+    // 4. Timed calls and sequences that are due.
+    RunTimers();
+    RunSequences();
+
+    // 5. Late frame steps.
+    RunPhase([](Component& c) { c.LateUpdate(); });
+
+    // 6. Rendering.
+    if (hooks.render) hooks.render();
+
+    // 7. End of frame: destroys, scene changes, the store's commit.
+    EndOfFrame();
+}
+
+void World::ApplicationPause(bool paused) {
+    const Snapshot snap = Components();
+    for (const auto& c : *snap)
+        if (c->enableDelivered_ && !c->dead_) c->OnApplicationPause(paused);
+    if (paused) Commit(CommitPoint::Pause);
+}
+
+void World::ApplicationFocus(bool focused) {
+    const Snapshot snap = Components();
+    for (const auto& c : *snap)
+        if (c->enableDelivered_ && !c->dead_) c->OnApplicationFocus(focused);
+}
+
+// --- timed calls and sequences ------------------------------------------------------
+
+void World::ScheduleInvoke(Component& owner, std::string_view op, double delay) {
+    timers_.push_back({owner.weak_from_this(), std::string(op), time_.time + std::max(0.0, delay), timerOrder_++});
+}
+
+void World::RunTimers() {
+    if (timers_.empty()) return;
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->owner.expired() || it->owner.lock()->dead_) {
+            it = timers_.erase(it);
+        } else if (it->due <= time_.time + 1e-9) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& t : due) {
+        auto owner = t.owner.lock();
+        if (!owner || owner->dead_) continue;
+        std::string error;
+        if (!reflection_ || !reflection_->CallOperation(*owner, t.op, error))
+            log::Error("timed call '" + t.op + "' on " + owner->gameObject().Path() + " failed: " + error);
+    }
+}
+
+void World::StartSequence(Component& owner, Sequence sequence) {
+    if (!sequence.valid() || owner.dead_) return;
+    auto r = std::make_unique<Running>();
+    r->owner = owner.weak_from_this();
+    r->sequence = std::move(sequence);
+    r->sequence.Resume();  // runs to its first wait, like a direct call would
+    if (r->sequence.done()) return;
+    ArmWait(*r);
+    sequences_.push_back(std::move(r));
+}
+
+void World::ArmWait(Running& r) {
+    r.startScaled = time_.time;
+    r.startReal = time_.unscaledTime;
+    r.framesLeft = r.sequence.wait().frames;
+}
+
+bool World::WaitOver(Running& r) {
+    const SequenceWait& w = r.sequence.wait();
+    switch (w.kind) {
+        case SequenceWait::Kind::None: return true;
+        case SequenceWait::Kind::ScaledSeconds: return time_.time - r.startScaled + 1e-9 >= w.seconds;
+        case SequenceWait::Kind::RealSeconds: return time_.unscaledTime - r.startReal + 1e-9 >= w.seconds;
+        case SequenceWait::Kind::Frames: return --r.framesLeft <= 0;
+        case SequenceWait::Kind::Condition: return !w.condition || w.condition();
+    }
+    return true;
+}
+
+void World::RunSequences() {
+    // Sequences started during this phase already ran their first step.
+    const size_t count = sequences_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Running& r = *sequences_[i];
+        auto owner = r.owner.lock();
+        if (!owner || owner->dead_ || r.sequence.done()) continue;
+        if (!WaitOver(r)) continue;
+        r.sequence.Resume();
+        if (!r.sequence.done()) ArmWait(r);
+    }
+    std::erase_if(sequences_, [](const std::unique_ptr<Running>& r) {
+        auto owner = r->owner.lock();
+        return !owner || owner->dead_ || r->sequence.done();
+    });
+}
+
+// --- end of frame -------------------------------------------------------------------
+
+void World::LoadScene(const std::string& name) {
+    pendingLoad_ = name;
+    if (async_) {
+        async_->op->failed = true;
+        async_->op->isDone = true;
+        async_.reset();
+    }
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    std::unique_ptr<SceneBuild> build = sceneSource_ ? sceneSource_->Begin(*this, name) : nullptr;
+    if (!build) {
+        if (!sceneSource_) log::Error("scene '" + name + "' cannot load: no scene source");
+        op->failed = true;
+        op->isDone = true;
+        return op;
+    }
+    if (async_) {
+        async_->op->failed = true;
+        async_->op->isDone = true;
+    }
+    async_ = std::make_unique<AsyncLoad>(AsyncLoad{op, std::move(build), 0});
+    return op;
+}
+
+void World::EndOfFrame() {
+    FlushDestroys();
+
+    if (pendingLoad_) {
+        ApplyPendingLoad();
+    } else if (async_) {
+        AsyncLoad& a = *async_;
+        ++a.frames;
+        if (!a.build->done() && !a.build->Step(kAsyncBudget)) {
+            a.op->failed = true;
+            a.op->isDone = true;
+            async_.reset();
+        } else {
+            const float frameShare = std::min(1.0f, static_cast<float>(a.frames) / kMinAsyncFrames);
+            a.op->progress = 0.9f * std::min(a.build->progress(), frameShare);
+            if (a.build->done() && a.frames >= kMinAsyncFrames) {
+                auto op = a.op;
+                auto roots = a.build->TakeRoots();
+                async_.reset();
+                SwapScene(op->sceneName, std::move(roots));
+                op->progress = 1.0f;
+                op->isDone = true;
+            }
+        }
+    }
+
+    Commit(CommitPoint::EndOfFrame);
+}
+
+bool World::ApplyPendingLoad() {
+    const std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    std::unique_ptr<SceneBuild> build = sceneSource_ ? sceneSource_->Begin(*this, name) : nullptr;
+    if (!build && !sceneSource_) log::Error("scene '" + name + "' cannot load: no scene source");
+    bool ok = build != nullptr;
+    while (ok && !build->done()) ok = build->Step(1 << 30);
+    if (ok) SwapScene(name, build->TakeRoots());
+    return ok;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    FlushDestroys();
+    LoadScene(name);
+    const bool ok = ApplyPendingLoad();
+    Commit(CommitPoint::SceneChange);
+    return ok;
+}
+
+void World::FlushDestroys() {
+    // A destroy step may destroy more; loop until the queues stay empty.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& c : components) {
+            if (c->dead_) continue;
+            if (c->enableDelivered_) {
+                c->enableDelivered_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->dead_ = true;
+            if (c->object_) {
+                auto& list = c->object_->components_;
+                list.erase(std::remove(list.begin(), list.end(), c), list.end());
+            }
+            MarkStructureChanged();
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& o : objects)
+            if (!o->dead_) DestroyTree(*o);
+    }
+}
+
+void World::DestroyTree(GameObject& object) {
+    if (object.inWorld_ && object.activeInHierarchy()) Deactivate(object);
+    std::function<void(GameObject&)> destroySteps = [&](GameObject& o) {
+        const auto components = o.components_;
+        for (const auto& c : components)
+            if (c->awoken_ && !c->dead_) c->OnDestroy();
+        const auto children = o.children_;
+        for (const auto& child : children) destroySteps(*child);
+    };
+    destroySteps(object);
+    DetachFromParent(object);
+    Bury(object);
+    MarkStructureChanged();
+}
+
+void World::DetachFromParent(GameObject& object) {
+    ObjectRef self = object.shared_from_this();
+    // Keep the last world pose readable through references that remain.
+    const glm::vec3 pos = object.transform_.position();
+    const glm::quat rot = object.transform_.rotation();
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+        object.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), self), roots_.end());
+        persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), self), persistent_.end());
+    }
+    object.transform_.localPosition = pos;
+    object.transform_.localRotation = rot;
+}
+
+// Marks a detached tree dead and drops the object -> component links, which
+// breaks the ownership cycle (a component keeps its object readable, not the
+// other way round once dead).
+void World::Bury(GameObject& object) {
+    object.dead_ = true;
+    object.inWorld_ = false;
+    for (auto& c : object.components_) {
+        c->dead_ = true;
+        c->enableDelivered_ = false;
+    }
+    object.components_.clear();
+    for (auto& child : object.children_) {
+        child->parent_ = nullptr;
+        Bury(*child);
+    }
+    object.children_.clear();
+}
+
+void World::SwapScene(const std::string& name, std::vector<ObjectRef> newRoots) {
+    Commit(CommitPoint::SceneChange);
+    const auto old = roots_;
+    for (const auto& r : old)
+        if (!r->dead_) DestroyTree(*r);
+    FlushDestroys();
+    roots_.clear();
+
+    sceneName_ = name;
+    ++sceneLoads_;
+    for (const auto& r : newRoots) {
+        std::function<void(GameObject&)> enter = [&](GameObject& o) {
+            o.inWorld_ = true;
+            for (auto& c : o.children_) enter(*c);
+        };
+        enter(*r);
+        r->parent_ = nullptr;
+        roots_.push_back(r);
+    }
+    MarkStructureChanged();
+    log::Info("scene '" + name + "' loaded");
+    for (const auto& r : newRoots)
+        if (r->activeSelf_) Activate(*r);
+    if (onSceneLoaded) onSceneLoaded(name);
+}
+
+void World::Commit(CommitPoint point) {
+    if (onCommitPoint) onCommitPoint(point);
+}
+
+void World::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    FlushDestroys();
+    for (auto* list : {&roots_, &persistent_}) {
+        const auto copy = *list;
+        for (const auto& r : copy)
+            if (!r->dead_) DestroyTree(*r);
+    }
+    FlushDestroys();
+    // Last, so that what destroy steps wrote is kept too.
+    Commit(CommitPoint::Quit);
+    roots_.clear();
+    persistent_.clear();
+    timers_.clear();
+    sequences_.clear();
+    async_.reset();
+    snapshot_.reset();
+}
+
+}  // namespace eng

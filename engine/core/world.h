@@ -1,0 +1,203 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene_source.h"
+#include "engine/core/sequence.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+// Moments at which the preference store must hold every change made so far.
+enum class CommitPoint { EndOfFrame, Pause, SceneChange, Quit };
+
+// One running game: the live scene, the objects that survive scene changes,
+// the clocks, timed calls and sequences. The order of one frame is written
+// once, in Frame(), and described in docs/frame.md.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    std::mt19937& random() { return random_; }
+    void Seed(uint32_t seed) { random_.seed(seed); }
+
+    // --- wiring ------------------------------------------------------------------
+    void SetReflection(Reflection* r) { reflection_ = r; }
+    Reflection* reflection() const { return reflection_; }
+    void SetSceneSource(SceneSource* s) { sceneSource_ = s; }
+    SceneSource* sceneSource() const { return sceneSource_; }
+    void SetPhysics(PhysicsHook* p) { physics_ = p; }
+    // Called at every commit point (the app commits the preference store there).
+    std::function<void(CommitPoint)> onCommitPoint;
+    // Called after each scene swap with the new scene's name.
+    std::function<void(const std::string&)> onSceneLoaded;
+
+    // Engine services (input, store, ...) that components look up by type.
+    template <class T>
+    void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- objects -------------------------------------------------------------------
+    // A new active object in the live scene (under `parent` when given).
+    ObjectRef CreateObject(std::string name, GameObject* parent = nullptr);
+    // A new object outside the world, for builders; Spawn puts it in.
+    ObjectRef CreateDetached(std::string name);
+    // Puts a detached tree into the live scene and wakes it at once.
+    void Spawn(const ObjectRef& root, GameObject* parent = nullptr);
+    // Deferred to the end of the frame: disable, then destroy.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // The root of `object` survives scene changes from now on.
+    void DontDestroyOnLoad(GameObject& object);
+
+    const std::vector<ObjectRef>& roots() const { return roots_; }
+    const std::vector<ObjectRef>& persistentRoots() const { return persistent_; }
+    // Visits every live object depth-first: scene roots first, then the
+    // surviving ones. This is "scene order" everywhere in the engine.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // Active objects only, like the game expects: by name or "A/B/C" path.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Any object, active or not, by path "/A/B/C" or "A/B/C" from a root.
+    GameObject* FindByPath(std::string_view path) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+
+    // --- scenes ----------------------------------------------------------------------
+    const std::string& activeSceneName() const { return sceneName_; }
+    uint64_t sceneLoadCount() const { return sceneLoads_; }
+    // Replaces the scene at the end of this frame.
+    void LoadScene(const std::string& name);
+    // Builds over several frames, reporting progress, then replaces the scene.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Between frames only (launch, scripts): builds and swaps in a scene now.
+    // False, with the reason logged, when it cannot load; the scene stays.
+    bool LoadSceneNow(const std::string& name);
+    bool loadPending() const { return pendingLoad_.has_value() || async_ != nullptr; }
+
+    // --- the frame ---------------------------------------------------------------------
+    struct FrameHooks {
+        std::function<void()> input;   // pump platform input
+        std::function<void()> render;  // draw the frame
+    };
+    void Frame(double realDt, const FrameHooks& hooks = {});
+    void ApplicationPause(bool paused);
+    void ApplicationFocus(bool focused);
+    // Ends the run: commits (Quit) and destroys every object.
+    void Shutdown();
+    bool shuttingDown() const { return shutDown_; }
+
+    // --- timed calls and sequences ------------------------------------------------------
+    void ScheduleInvoke(Component& owner, std::string_view op, double delay);
+    void StartSequence(Component& owner, Sequence sequence);
+    size_t pendingInvokes() const { return timers_.size(); }
+    size_t runningSequences() const { return sequences_.size(); }
+
+    // --- used by GameObject ---------------------------------------------------------------
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void MarkStructureChanged() { ++structureVersion_; }
+    void Wake(Component& component);
+
+private:
+    struct Timer {
+        std::weak_ptr<Component> owner;
+        std::string op;
+        double due;
+        uint64_t order;
+    };
+    struct Running {
+        std::weak_ptr<Component> owner;
+        Sequence sequence;
+        double startScaled = 0, startReal = 0;
+        int framesLeft = 0;
+    };
+    struct AsyncLoad {
+        std::shared_ptr<AsyncOperation> op;
+        std::unique_ptr<SceneBuild> build;
+        int frames = 0;
+    };
+    using Snapshot = std::shared_ptr<const std::vector<std::shared_ptr<Component>>>;
+
+    Snapshot Components();
+    void RunStarts();
+    template <class F>
+    void RunPhase(F&& step);
+    void RunTimers();
+    void RunSequences();
+    void ArmWait(Running& r);
+    bool WaitOver(Running& r);
+    void EndOfFrame();
+    bool ApplyPendingLoad();
+    void FlushDestroys();
+    void DestroyTree(GameObject& object);
+    void Bury(GameObject& object);
+    void DetachFromParent(GameObject& object);
+    void SwapScene(const std::string& name, std::vector<ObjectRef> roots);
+    void Commit(CommitPoint point);
+
+    friend class GameObject;
+
+    Time time_;
+    double accumulator_ = 0.0;
+    std::mt19937 random_{12345u};
+    Reflection* reflection_ = nullptr;
+    SceneSource* sceneSource_ = nullptr;
+    PhysicsHook* physics_ = nullptr;
+    std::unordered_map<std::type_index, void*> services_;
+
+    std::vector<ObjectRef> roots_;
+    std::vector<ObjectRef> persistent_;
+    std::string sceneName_;
+    uint64_t sceneLoads_ = 0;
+
+    uint64_t structureVersion_ = 1;
+    uint64_t snapshotVersion_ = 0;
+    Snapshot snapshot_;
+
+    std::vector<ObjectRef> destroyObjects_;
+    std::vector<std::shared_ptr<Component>> destroyComponents_;
+
+    std::vector<Timer> timers_;
+    uint64_t timerOrder_ = 0;
+    std::vector<std::unique_ptr<Running>> sequences_;
+
+    std::optional<std::string> pendingLoad_;
+    std::unique_ptr<AsyncLoad> async_;
+    bool shutDown_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (found || (!includeInactive && !o.activeInHierarchy())) return;
+        found = o.GetComponent<T>();
+    });
+    return found;
+}
+
+}  // namespace eng

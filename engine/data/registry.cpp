@@ -1,0 +1,210 @@
+#include "engine/data/registry.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t prev = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t cur = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, prev + (same ? 0 : 1)});
+            prev = cur;
+        }
+    }
+    return row[b.size()];
+}
+
+template <class List>
+std::string Closest(std::string_view name, const List& names) {
+    std::string best;
+    size_t bestDist = std::max<size_t>(2, name.size() / 3) + 1;
+    for (const auto& n : names) {
+        const size_t d = EditDistance(name, n);
+        if (d < bestDist) {
+            bestDist = d;
+            best = n;
+        }
+    }
+    return best;
+}
+
+std::string DidYouMean(const std::string& suggestion) {
+    return suggestion.empty() ? std::string() : " (did you mean '" + suggestion + "'?)";
+}
+
+}  // namespace
+
+const FieldInfo* TypeInfo::Field(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const StaticFieldInfo* TypeInfo::Static(std::string_view n) const {
+    for (const auto& f : statics)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::Operation(std::string_view n) const {
+    for (const auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+TypeInfo& Registry::Add(std::string name, std::type_index type, std::function<std::shared_ptr<Component>()> create) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = type;
+    info->create = std::move(create);
+    TypeInfo& ref = *info;
+    byName_[ref.name] = &ref;
+    byType_[type] = &ref;
+    types_.push_back(std::move(info));
+    return ref;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::TypeOf(const Component& c) const { return Find(std::type_index(typeid(c))); }
+
+std::string Registry::Suggest(std::string_view name) const { return Closest(name, Names()); }
+
+std::vector<std::string> Registry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [n, _] : byName_) names.push_back(n);
+    return names;
+}
+
+std::shared_ptr<Component> Registry::Create(std::string_view type) const {
+    const TypeInfo* info = Find(type);
+    return info ? info->create() : nullptr;
+}
+
+namespace {
+
+const TypeInfo* RequireType(const Registry& r, std::string_view type, std::string& error) {
+    const TypeInfo* info = r.Find(type);
+    if (!info) error = "component '" + std::string(type) + "' is not registered" + DidYouMean(r.Suggest(type));
+    return info;
+}
+
+template <class Items>
+std::vector<std::string> NamesOf(const Items& items) {
+    std::vector<std::string> names;
+    for (const auto& i : items) names.push_back(i.name);
+    return names;
+}
+
+}  // namespace
+
+bool Registry::GetField(const Component& c, std::string_view field, Value& out, std::string& error) const {
+    const TypeInfo* info = TypeOf(c);
+    if (!info) return error = "component type " + TypeNameOf(c) + " is not registered", false;
+    const FieldInfo* f = info->Field(field);
+    if (!f)
+        return error = info->name + " has no field '" + std::string(field) + "'" +
+                       DidYouMean(Closest(field, NamesOf(info->fields))),
+               false;
+    out = f->get(c);
+    return true;
+}
+
+bool Registry::SetField(Component& c, std::string_view field, const Value& v, std::string& error) const {
+    const TypeInfo* info = TypeOf(c);
+    if (!info) return error = "component type " + TypeNameOf(c) + " is not registered", false;
+    const FieldInfo* f = info->Field(field);
+    if (!f)
+        return error = info->name + " has no field '" + std::string(field) + "'" +
+                       DidYouMean(Closest(field, NamesOf(info->fields))),
+               false;
+    if (!f->set(c, v, error)) return error = info->name + "." + f->name + " " + error, false;
+    return true;
+}
+
+bool Registry::GetStatic(std::string_view type, std::string_view field, Value& out, std::string& error) const {
+    const TypeInfo* info = RequireType(*this, type, error);
+    if (!info) return false;
+    const StaticFieldInfo* f = info->Static(field);
+    if (!f)
+        return error = info->name + " has no static member '" + std::string(field) + "'" +
+                       DidYouMean(Closest(field, NamesOf(info->statics))),
+               false;
+    out = f->get();
+    return true;
+}
+
+bool Registry::SetStatic(std::string_view type, std::string_view field, const Value& v, std::string& error) const {
+    const TypeInfo* info = RequireType(*this, type, error);
+    if (!info) return false;
+    const StaticFieldInfo* f = info->Static(field);
+    if (!f)
+        return error = info->name + " has no static member '" + std::string(field) + "'" +
+                       DidYouMean(Closest(field, NamesOf(info->statics))),
+               false;
+    if (!f->set(v, error)) return error = info->name + "." + f->name + " " + error, false;
+    return true;
+}
+
+namespace {
+
+bool Invoke(const TypeInfo& info, const OperationInfo* op, std::string_view name, Component* self,
+            const std::vector<Value>& args, std::string& error) {
+    if (!op)
+        return error = info.name + " has no operation '" + std::string(name) + "'" +
+                       DidYouMean(Closest(name, NamesOf(info.operations))),
+               false;
+    if (args.size() != op->arity)
+        return error = info.name + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s), got " +
+                       std::to_string(args.size()),
+               false;
+    if (!op->call(self, args, error)) return error = info.name + "." + op->name + ": " + error, false;
+    return true;
+}
+
+}  // namespace
+
+bool Registry::Call(Component& c, std::string_view op, const std::vector<Value>& args, std::string& error) const {
+    const TypeInfo* info = TypeOf(c);
+    if (!info) return error = "component type " + TypeNameOf(c) + " is not registered", false;
+    return Invoke(*info, info->Operation(op), op, &c, args, error);
+}
+
+bool Registry::CallStatic(std::string_view type, std::string_view op, const std::vector<Value>& args,
+                          std::string& error) const {
+    const TypeInfo* info = RequireType(*this, type, error);
+    if (!info) return false;
+    const OperationInfo* o = info->Operation(op);
+    if (o && !o->isStatic) return error = info->name + "." + o->name + " needs an instance (use @" + info->name + ")", false;
+    return Invoke(*info, o, op, nullptr, args, error);
+}
+
+bool Registry::CallOperation(Component& c, std::string_view op, std::string& error) {
+    return Call(c, op, {}, error);
+}
+
+std::string Registry::TypeNameOf(const Component& c) const {
+    const TypeInfo* info = TypeOf(c);
+    return info ? info->name : std::string(typeid(c).name());
+}
+
+}  // namespace eng

@@ -1,0 +1,143 @@
+#include "engine/data/resources.h"
+
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/data/scene_build.h"
+#include "engine/data/scene_catalog.h"
+
+namespace eng {
+
+void Resources::AddFolder(const std::string& prefix, const std::string& directory) {
+    sources_[prefix] = {directory, nullptr};
+}
+
+void Resources::AddGenerator(const std::string& prefix, Generator generator) {
+    sources_[prefix] = {"", std::move(generator)};
+}
+
+std::shared_ptr<const SceneDesc> Resources::Load(const std::string& path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    const size_t slash = path.find('/');
+    const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto src = sources_.find(prefix);
+    // Names are single path segments: "CARS/../x" must not reach outside the folder.
+    if (src == sources_.end() || name.empty() || name.find('/') != std::string::npos || name == "." ||
+        name == "..") {
+        log::Error("resource '" + path + "' not found");
+        return nullptr;
+    }
+    std::string text, where;
+    if (src->second.generator) {
+        auto generated = src->second.generator(name);
+        if (!generated) {
+            log::Error("resource '" + path + "' not found");
+            return nullptr;
+        }
+        text = std::move(*generated);
+        where = "resource '" + path + "'";
+    } else {
+        where = src->second.directory + "/" + name + ".json";
+        if (!ReadTextFile(where, text)) {
+            log::Error("resource '" + path + "' not found (no file '" + where + "')");
+            return nullptr;
+        }
+    }
+    auto desc = std::make_shared<SceneDesc>();
+    std::string error;
+    if (!ParseSceneFile(text, where, registry_, *desc, error)) {
+        log::Error(error);
+        return nullptr;
+    }
+    if (desc->roots.empty()) {
+        log::Error("resource '" + path + "' holds no object");
+        return nullptr;
+    }
+    desc->roots.resize(1);
+    cache_[path] = desc;
+    return desc;
+}
+
+bool Resources::Exists(const std::string& path) { return Load(path) != nullptr; }
+
+ObjectRef Resources::Instantiate(World& world, const std::string& path, const glm::vec3& position,
+                                 const glm::quat& rotation, GameObject* parent) {
+    auto desc = Load(path);
+    if (!desc) return nullptr;
+    auto roots = BuildScene(world, registry_, *desc);
+    ObjectRef root = roots.front();
+    root->transform().localPosition = position;
+    root->transform().localRotation = rotation;
+    world.Spawn(root, parent);
+    return root;
+}
+
+namespace {
+
+Value Remap(const Value& v, const std::unordered_map<const GameObject*, ObjectRef>& objects,
+            const std::unordered_map<const Component*, std::shared_ptr<Component>>& components) {
+    if (v.IsObject() && v.AsObject()) {
+        auto it = objects.find(v.AsObject().get());
+        return it == objects.end() ? v : Value(it->second);
+    }
+    if (v.IsComponent() && v.AsComponent()) {
+        auto it = components.find(v.AsComponent().get());
+        return it == components.end() ? v : Value(it->second);
+    }
+    if (v.IsList()) {
+        Value::List l;
+        for (const auto& e : v.AsList()) l.push_back(Remap(e, objects, components));
+        return Value(std::move(l));
+    }
+    return v;
+}
+
+}  // namespace
+
+ObjectRef Clone(World& world, const Registry& registry, const GameObject& original, GameObject* parent) {
+    std::unordered_map<const GameObject*, ObjectRef> objects;
+    std::unordered_map<const Component*, std::shared_ptr<Component>> components;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+
+    std::function<ObjectRef(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* into) {
+        ObjectRef o = world.CreateDetached(src.name);
+        o->tag = src.tag;
+        o->layer = src.layer;
+        o->SetActive(src.activeSelf());
+        o->transform().localPosition = src.transform().localPosition;
+        o->transform().localRotation = src.transform().localRotation;
+        o->transform().localScale = src.transform().localScale;
+        if (into) o->SetParent(into, false);
+        objects[&src] = o;
+        for (const auto& c : src.components()) {
+            if (!c->alive()) continue;
+            auto dup = registry.Create(registry.TypeNameOf(*c));
+            if (!dup) continue;  // unregistered types cannot be copied
+            dup->SetEnabled(c->enabled());
+            o->AddComponent(dup);
+            components[c.get()] = dup;
+            pairs.emplace_back(c.get(), dup.get());
+        }
+        for (const auto& child : src.children())
+            if (child->alive()) copy(*child, o.get());
+        return o;
+    };
+    ObjectRef root = copy(original, nullptr);
+    for (auto [src, dst] : pairs) {
+        const TypeInfo* info = registry.TypeOf(*src);
+        for (const auto& f : info->fields) {
+            if (f.kind.kind == Kind::BindingList) continue;
+            std::string error;
+            f.set(*dst, Remap(f.get(*src), objects, components), error);
+        }
+    }
+    root->transform().localPosition = original.transform().position();
+    root->transform().localRotation = original.transform().rotation();
+    world.Spawn(root, parent);
+    return root;
+}
+
+}  // namespace eng

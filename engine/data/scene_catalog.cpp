@@ -1,0 +1,59 @@
+#include "engine/data/scene_catalog.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/data/scene_build.h"
+
+namespace eng {
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+void SceneCatalog::AddFile(const std::string& name, const std::string& path) {
+    if (!entries_.count(name)) order_.push_back(name);
+    entries_[name] = {path, nullptr};
+}
+
+void SceneCatalog::AddGenerated(const std::string& name, Generator generator) {
+    if (!entries_.count(name)) order_.push_back(name);
+    entries_[name] = {"", std::move(generator)};
+}
+
+const std::string& SceneCatalog::first() const {
+    static const std::string none;
+    return order_.empty() ? none : order_.front();
+}
+
+bool SceneCatalog::Text(const std::string& name, std::string& text, std::string& where, std::string& error) const {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) return error = "scene '" + name + "' is not in the build", false;
+    if (it->second.generator) {
+        where = "generated scene '" + name + "'";
+        text = it->second.generator(name);
+        return true;
+    }
+    where = it->second.path;
+    if (!ReadTextFile(it->second.path, text))
+        return error = "scene '" + name + "': cannot read '" + it->second.path + "'", false;
+    return true;
+}
+
+std::unique_ptr<SceneBuild> SceneCatalog::Begin(World& world, const std::string& name) {
+    std::string text, where, error;
+    SceneDesc desc;
+    if (!Text(name, text, where, error) || !ParseSceneFile(text, where, registry_, desc, error)) {
+        log::Error(error + " (load refused, the current scene stays)");
+        return nullptr;
+    }
+    return std::make_unique<SceneFileBuild>(world, registry_, std::move(desc));
+}
+
+}  // namespace eng

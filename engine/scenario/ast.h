@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/data/value.h"
+
+namespace eng::scenario {
+
+// One link of a reference chain: `.name` or `[index]`.
+struct Step {
+    enum class Kind { Field, Index };
+    Kind kind = Kind::Field;
+    std::string name;
+    int index = 0;
+};
+
+// `[Field=value]` after a component type: keeps the instances whose field equals value.
+struct Filter {
+    std::string field;
+    Value value;
+};
+
+// Something in the running game a script points at, before any lookup.
+struct Reference {
+    enum class Kind {
+        Component,  // @Type, @Type#N, @Type[Field=value]
+        Path,       // /Root/Child or "/Root With Space/Child"
+        Static,     // Type.member: steps[0] names the member (steps is empty only as a call/set owner)
+    };
+    Kind kind = Kind::Component;
+    std::string type;  // Component and Static
+    std::vector<Filter> filters;
+    std::optional<int> ordinal;  // `#N`: which of the matching instances, 0-based; the first when absent
+    std::string path;            // Path
+    std::vector<Step> steps;
+    std::string text;  // as written, for messages
+};
+
+// `owner.name` in `call` and `set`: the last field is split off as the operation or member.
+struct MemberRef {
+    Reference owner;
+    std::string name;
+    bool IsStatic() const { return owner.kind == Reference::Kind::Static && owner.steps.empty(); }
+};
+
+// A value in an expression or argument list.
+struct Operand {
+    enum class Kind { Literal, Pref, Ref, Active, Visible, Text, Pos, Scene, Count };
+    Kind kind = Kind::Literal;
+    Value literal;
+    std::string key;  // Pref
+    Reference ref;    // Ref, Active, Visible, Text, Pos, Count
+    int axis = 0;     // Pos: 0 x, 1 y, 2 z
+    std::string text;
+};
+
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Approx };
+
+struct Expr {
+    enum class Kind { Compare, LogHas, LogLacks };
+    Kind kind = Kind::Compare;
+    Operand lhs;
+    CompareOp op = CompareOp::Eq;
+    Operand rhs;  // for LogHas/LogLacks, the text to look for
+    double tolerance = 1e-4;
+    std::string text;  // as written, for the failure message
+};
+
+struct LoadCmd {
+    std::string scene;
+};
+struct FramesCmd {
+    int count = 0;
+};
+struct StepsCmd {
+    int count = 0;
+};
+struct WaitCmd {
+    double seconds = 0;
+};
+struct CallCmd {
+    MemberRef target;
+    std::vector<Operand> args;
+};
+struct SetCmd {
+    MemberRef target;
+    Operand value;
+};
+enum class PrefType { Int, Float, String };
+struct PrefSetCmd {
+    std::string key;
+    PrefType type = PrefType::Int;
+    Operand value;
+};
+struct PrefClearCmd {};
+struct KeyCmd {
+    std::string name;
+    bool down = true;
+};
+struct AppCmd {
+    std::string event;
+};
+struct ExpectCmd {
+    Expr expr;
+};
+struct UntilCmd {
+    Expr expr;
+    double seconds = 0;
+};
+
+using CommandBody = std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd,
+                                 PrefClearCmd, KeyCmd, AppCmd, ExpectCmd, UntilCmd>;
+
+struct Command {
+    int line = 0;
+    CommandBody body;
+};
+
+struct Script {
+    std::string file;
+    std::vector<Command> commands;
+};
+
+}  // namespace eng::scenario

@@ -1,0 +1,255 @@
+#include "engine/scenario/runner.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/scenario/compare.h"
+#include "engine/scenario/eval.h"
+#include "engine/scenario/parser.h"
+
+namespace eng::scenario {
+namespace {
+
+// A host whose clock stands still would make `wait` and `until` spin forever.
+constexpr int kMaxFramesWithoutTime = 100000;
+
+std::string FormatSeconds(double s) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, s);
+    return std::string(buf, res.ptr);
+}
+
+class ClockWatch {
+  public:
+    explicit ClockWatch(const Host& host) : host_(host), last_(host.RealTime()) {}
+    // After a frame: false once the clock has not moved for too long.
+    bool Moved() {
+        const double now = host_.RealTime();
+        stalled_ = now > last_ ? 0 : stalled_ + 1;
+        last_ = now;
+        return stalled_ < kMaxFramesWithoutTime;
+    }
+    std::string Message() const {
+        return "the game clock stopped at " + FormatSeconds(last_) + " s for " +
+               std::to_string(kMaxFramesWithoutTime) + " frames";
+    }
+
+  private:
+    const Host& host_;
+    double last_;
+    int stalled_ = 0;
+};
+
+class ScriptRun {
+  public:
+    ScriptRun(const Script& script, Host& host, std::ostream& out)
+        : script_(script), host_(host), eval_(host), out_(out) {}
+
+    int Run() {
+        const auto& cmds = script_.commands;
+        if (cmds.empty() || !std::holds_alternative<LoadCmd>(cmds.front().body)) host_.Boot();
+        bool scriptError = false;
+        for (const Command& cmd : cmds) {
+            line_ = cmd.line;
+            if (!std::visit([this](const auto& c) { return Execute(c); }, cmd.body)) {
+                out_ << Where() << "error: " << error_ << "\n";
+                scriptError = true;
+                break;
+            }
+        }
+        out_ << passed_ << " passed, " << failed_ << " failed\n";
+        if (scriptError) return kScriptError;
+        return failed_ > 0 ? kSomeFailed : kAllPassed;
+    }
+
+  private:
+    std::string Where() const { return script_.file + ":" + std::to_string(line_) + ": "; }
+
+    bool Fail(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+    bool HostResult(bool ok, std::string& error, const std::string& fallback) {
+        return ok || Fail(error.empty() ? fallback : error);
+    }
+    // Missing counts as a script error outside `until`.
+    bool Require(const Outcome& o) { return o.ok() || Fail(o.message); }
+
+    bool Execute(const LoadCmd& c) {
+        std::string error;
+        return HostResult(host_.LoadScene(c.scene, error), error, "cannot load scene \"" + c.scene + "\"");
+    }
+
+    bool Execute(const FramesCmd& c) {
+        for (int i = 0; i < c.count; ++i)
+            host_.RunFrame();
+        return true;
+    }
+
+    bool Execute(const StepsCmd& c) {
+        const uint64_t start = host_.FixedStepCount();
+        const uint64_t want = static_cast<uint64_t>(c.count);
+        // With time scale 0 no fixed step ever runs; give up instead of hanging.
+        const uint64_t limit = want * 1000 + 1000;
+        for (uint64_t frames = 0; host_.FixedStepCount() - start < want; ++frames) {
+            if (frames >= limit)
+                return Fail(std::to_string(c.count) + " fixed steps did not run within " +
+                            std::to_string(limit) + " frames (" +
+                            std::to_string(host_.FixedStepCount() - start) + " ran; is the time scale 0?)");
+            host_.RunFrame();
+        }
+        return true;
+    }
+
+    bool Execute(const WaitCmd& c) {
+        const double start = host_.RealTime();
+        ClockWatch clock(host_);
+        while (host_.RealTime() - start < c.seconds) {
+            host_.RunFrame();
+            if (!clock.Moved()) return Fail(clock.Message());
+        }
+        return true;
+    }
+
+    bool Arguments(const std::vector<Operand>& ops, std::vector<Value>& out) {
+        for (const Operand& op : ops) {
+            Value v;
+            if (!Require(eval_.ValueOf(op, v))) return false;
+            out.push_back(std::move(v));
+        }
+        return true;
+    }
+
+    bool Execute(const CallCmd& c) {
+        std::vector<Value> args;
+        std::string error;
+        const std::string what = "cannot call " + c.target.owner.text + "." + c.target.name;
+        if (c.target.IsStatic()) {
+            if (!Arguments(c.args, args)) return false;
+            return HostResult(host_.CallStatic(c.target.owner.type, c.target.name, args, error), error, what);
+        }
+        Value target;
+        if (!Require(eval_.ResolveTarget(c.target.owner, target)) || !Arguments(c.args, args)) return false;
+        return HostResult(host_.Call(target, c.target.name, args, error), error, what);
+    }
+
+    bool Execute(const SetCmd& c) {
+        Value value;
+        std::string error;
+        const std::string what = "cannot set " + c.target.owner.text + "." + c.target.name;
+        if (!Require(eval_.ValueOf(c.value, value))) return false;
+        if (c.target.IsStatic())
+            return HostResult(host_.SetStatic(c.target.owner.type, c.target.name, value, error), error, what);
+        Value target;
+        if (!Require(eval_.ResolveTarget(c.target.owner, target))) return false;
+        return HostResult(host_.SetMember(target, c.target.name, value, error), error, what);
+    }
+
+    bool Execute(const PrefSetCmd& c) {
+        Evaluated e;
+        if (!Require(eval_.Evaluate(c.value, e))) return false;
+        if (e.unsetPref) e.value = c.type == PrefType::String ? Value("") : Value(0);
+        Value stored;
+        std::string error;
+        if (!ConvertForPref(e.value, c.type, stored, error)) return Fail("prefs set " + c.key + ": " + error);
+        switch (c.type) {
+            case PrefType::Int:
+                host_.PrefSetInt(c.key, stored.AsInt());
+                break;
+            case PrefType::Float:
+                host_.PrefSetFloat(c.key, static_cast<float>(stored.AsNumber()));
+                break;
+            case PrefType::String:
+                host_.PrefSetString(c.key, stored.AsString());
+                break;
+        }
+        return true;
+    }
+
+    bool Execute(const PrefClearCmd&) {
+        host_.PrefClear();
+        return true;
+    }
+
+    bool Execute(const KeyCmd& c) {
+        std::string error;
+        return HostResult(host_.Key(c.name, c.down, error), error, "unknown key '" + c.name + "'");
+    }
+
+    bool Execute(const AppCmd& c) {
+        std::string error;
+        return HostResult(host_.App(c.event, error), error, "cannot send app " + c.event);
+    }
+
+    bool Execute(const ExpectCmd& c) {
+        bool held = false;
+        std::string actual;
+        if (!Require(eval_.Check(c.expr, held, actual))) return false;
+        Count(held, "expect failed: " + c.expr.text + " (actual: " + actual + ")");
+        return true;
+    }
+
+    bool Execute(const UntilCmd& c) {
+        const double start = host_.RealTime();
+        ClockWatch clock(host_);
+        while (true) {
+            bool held = false;
+            std::string actual;
+            Outcome o = eval_.Check(c.expr, held, actual);
+            if (o.kind == Outcome::Kind::Error) return Fail(o.message);
+            if (o.kind == Outcome::Kind::Missing) actual = o.message;
+            if (held || host_.RealTime() - start >= c.seconds) {
+                Count(held, "until failed: " + c.expr.text + " within " + FormatSeconds(c.seconds) +
+                                " (actual: " + actual + ")");
+                return true;
+            }
+            host_.RunFrame();
+            if (!clock.Moved()) return Fail(clock.Message());
+        }
+    }
+
+    void Count(bool held, const std::string& failure) {
+        if (held) {
+            ++passed_;
+            return;
+        }
+        ++failed_;
+        out_ << Where() << failure << "\n";
+    }
+
+    const Script& script_;
+    Host& host_;
+    Evaluator eval_;
+    std::ostream& out_;
+    int line_ = 0;
+    int passed_ = 0;
+    int failed_ = 0;
+    std::string error_;
+};
+
+}  // namespace
+
+int Run(const Script& script, Host& host, std::ostream& out) {
+    return ScriptRun(script, host, out).Run();
+}
+
+int RunFile(const std::string& path, Host& host, std::ostream& out) {
+    std::error_code ec;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        out << path << ": error: cannot read the script\n0 passed, 0 failed\n";
+        return kScriptError;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ParseError error;
+    std::optional<Script> script = ParseScript(text, path, error);
+    if (!script) {
+        out << path << ":" << error.line << ": error: " << error.message << "\n0 passed, 0 failed\n";
+        return kScriptError;
+    }
+    return Run(*script, host, out);
+}
+
+}  // namespace eng::scenario

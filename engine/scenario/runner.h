@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "engine/scenario/ast.h"
+#include "engine/scenario/host.h"
+
+namespace eng::scenario {
+
+// Exit codes of a scenario run.
+inline constexpr int kAllPassed = 0;
+inline constexpr int kSomeFailed = 1;
+inline constexpr int kScriptError = 2;
+
+// Runs a parsed script on a host. Writes one line per failed check, the
+// script error if one stopped the run, and "N passed, M failed" last.
+int Run(const Script& script, Host& host, std::ostream& out);
+
+// Reads, parses and runs a script file; an unreadable or unparsable file is a script error.
+int RunFile(const std::string& path, Host& host, std::ostream& out);
+
+}  // namespace eng::scenario

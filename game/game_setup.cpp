@@ -1,0 +1,52 @@
+#include "game/game_setup.h"
+
+#include <fstream>
+
+#include "engine/data/registry.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_catalog.h"
+#include "game/controls/music_manager.h"
+#include "game/state/auto_load_menu_scene.h"
+#include "game/state/game_state.h"
+#include "game/state/load_next.h"
+#include "game/state/scene_loader.h"
+#include "game/state/scene_names.h"
+
+namespace game {
+
+void RegisterTypes(eng::Registry& registry) {
+    MusicManager::Register(registry);
+    SceneLoader::Register(registry);
+    LoadNext::Register(registry);
+    AutoLoadMenuScene::Register(registry);
+}
+
+void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, const std::string& assetsDir) {
+    const std::string sceneDir = assetsDir + "/scenes/";
+    for (const std::string& name : scenes::All()) {
+        const std::string file = sceneDir + name + ".json";
+        if (std::ifstream(file).good()) {
+            catalog.AddFile(name, file);
+            continue;
+        }
+        // Scenes whose content has not been built yet share one small
+        // template: the loader with its overlay and bar, and "DATABASE".
+        const std::string templ = sceneDir + "templates/placeholder.json";
+        catalog.AddGenerated(name, [templ, name](const std::string&) {
+            std::string text;
+            eng::ReadTextFile(templ, text);
+            const std::string marker = "@SCENE@";
+            for (size_t at = text.find(marker); at != std::string::npos;
+                 at = text.find(marker, at + name.size()))
+                text.replace(at, marker.size(), name);
+            return text;
+        });
+    }
+    resources.AddFolder("CARS", assetsDir + "/prefabs/CARS");
+}
+
+void BindStore(eng::PrefStore* store) {
+    GameState::Bind(store);
+}
+
+}  // namespace game
