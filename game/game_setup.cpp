@@ -5,7 +5,16 @@
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_catalog.h"
+#include "game/content/content_setup.h"
+#include "game/controls/cam_selecter.h"
+#include "game/controls/cam_select_button.h"
+#include "game/controls/camera_behaviours.h"
+#include "game/controls/camera_rotate.h"
+#include "game/controls/follow_camera_rig.h"
 #include "game/controls/music_manager.h"
+#include "game/level/input_manager.h"
+#include "game/level/level_result_types.h"
+#include "game/level/level_types.h"
 #include "game/state/auto_load_menu_scene.h"
 #include "game/state/game_state.h"
 #include "game/state/load_next.h"
@@ -16,9 +25,18 @@ namespace game {
 
 void RegisterTypes(eng::Registry& registry) {
     MusicManager::Register(registry);
+    CamSelectButton::Register(registry);
+    CamSelecter::Register(registry);
+    CameraRotate::Register(registry);
+    FollowCameraRig::Register(registry);
+    RegisterCameraBehaviours(registry);
     SceneLoader::Register(registry);
+    RegisterLevelResultTypes(registry);
+    InputManager_::Register(registry);
     LoadNext::Register(registry);
     AutoLoadMenuScene::Register(registry);
+    RegisterLevelTypes(registry);
+    RegisterContentTypes(registry);
 }
 
 void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, const std::string& assetsDir) {
@@ -42,7 +60,9 @@ void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, cons
             return text;
         });
     }
-    resources.AddFolder("CARS", assetsDir + "/prefabs/CARS");
+    // The renderer's own showcase, after every scene of the game.
+    catalog.AddFile("RenderTest", sceneDir + "RenderTest.json");
+    AddTruckResources(resources, assetsDir);  // "CARS/<name>": built from assets/trucks/<name>.json
 }
 
 void BindStore(eng::PrefStore* store) {

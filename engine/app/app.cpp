@@ -8,9 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 
 #include "engine/app/scenario_host.h"
 #include "engine/app/window_driver.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/audio_types.h"
+#include "engine/audio/mixer.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics.h"
+#include "engine/render/renderer.h"
 #include "engine/scenario/runner.h"
 #include "engine/ui/widgets.h"
 
@@ -18,6 +25,13 @@ namespace eng {
 namespace {
 
 std::atomic<bool> gStopRequested{false};
+
+// The physics world of each app. It must outlive the app's world, whose dying
+// components still leave it, so it sits here rather than among the members.
+std::map<const App*, std::unique_ptr<PhysicsWorld>>& PhysicsOfApps() {
+    static std::map<const App*, std::unique_ptr<PhysicsWorld>> physics;
+    return physics;
+}
 
 extern "C" void OnStopSignal(int) {
     gStopRequested = true;
@@ -49,6 +63,8 @@ App::App(Options options, GameHooks hooks) : options_(std::move(options)), hooks
 App::~App() {
     if (world_) world_->Shutdown();  // commits (Quit) while the store is still open
     world_.reset();
+    AudioSystem::Close();
+    PhysicsOfApps().erase(this);
     driver_.reset();
     if (hooks_.bindStore) hooks_.bindStore(nullptr);
     store_.reset();
@@ -102,6 +118,9 @@ bool App::Init() {
     if (!options_.settings.empty() && !settings_.Layer(options_.settings, true)) return false;
 
     RegisterUiTypes(registry_);
+    RegisterAudioTypes(registry_);
+    RegisterPhysicsTypes(registry_);
+    RegisterRenderTypes(registry_);
     if (hooks_.registerTypes) hooks_.registerTypes(registry_);
 
     if (!OpenStore()) return false;
@@ -116,7 +135,15 @@ bool App::Init() {
     world_->SetReflection(&registry_);
     world_->SetSceneSource(catalog_.get());
     world_->SetService<Registry>(&registry_);
-    world_->SetService<Keyboard>(&keyboard_);
+    auto& physics = PhysicsOfApps()[this];
+    physics = std::make_unique<PhysicsWorld>();
+    world_->SetPhysics(physics.get());
+    world_->SetService<PhysicsWorld>(physics.get());
+    input_.Register(*world_);
+    input_.screen.width = settings_.GetInt("window.width", 1280);
+    input_.screen.height = settings_.GetInt("window.height", 720);
+    ui_.Register(*world_);
+    LoadUiFonts();
     world_->SetService<PrefStore>(store_.get());
     world_->SetService<Resources>(resources_.get());
     world_->SetService<Settings>(&settings_);
@@ -130,9 +157,19 @@ bool App::Init() {
     if (!driver_) {
         // No sound card either: SDL's dummy driver keeps audio code paths alive.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        driver_ = std::make_unique<HeadlessDriver>(options_.dt);
+        driver_ = std::make_unique<HeadlessRenderDriver>(options_.dt, settings_.GetInt("window.width", 1280),
+                                                         settings_.GetInt("window.height", 720));
     }
+    if (Renderer* renderer = RendererOf(*driver_)) world_->SetService<Renderer>(renderer);
+    world_->SetService<Mixer>(AudioSystem::Open(!driver_->windowed()));
     return true;
+}
+
+void App::LoadUiFonts() {
+    const std::string regular = FindFontFile(settings_.GetString("ui.font", "DejaVuSans.ttf"));
+    const std::string bold = FindFontFile(settings_.GetString("ui.boldFont", "DejaVuSans-Bold.ttf"));
+    if (!ui_.resources().LoadFonts(regular, bold))
+        log::Warning("ui: no font (install fonts-dejavu-core, or set $OFFROAD_FONTS); text will not show");
 }
 
 bool App::Boot() {
@@ -144,15 +181,26 @@ void App::Frame() {
     World::FrameHooks hooks;
     hooks.input = [this] {
         driver_->PumpEvents(*this);
-        keyboard_.BeginFrame();
+        input_.BeginFrame();
+        // Buttons act on this frame's touches before any step reads their flags.
+        ui_.HandleTouches(*world_, input_.touches, input_.screen.size());
     };
-    hooks.render = [this] { driver_->Render(*this); };
+    hooks.render = [this] {
+        Renderer* renderer = world_->service<Renderer>();
+        if (renderer && renderer->draws())
+            ui_.Draw(*world_, renderer->canvas(), input_.screen.size());
+        else
+            ui_.Layout(*world_, input_.screen.size());
+        driver_->Render(*this);
+    };
     world_->Frame(driver_->NextFrameLength(), hooks);
+    AudioSystem::EndFrame(world_->time().unscaledDeltaTime);
 }
 
 void App::Pause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    AudioSystem::SetPaused(paused);
     world_->ApplicationPause(paused);
 }
 

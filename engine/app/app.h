@@ -12,8 +12,9 @@
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_catalog.h"
-#include "engine/input/keyboard.h"
+#include "engine/input/input_devices.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -48,7 +49,9 @@ class App {
     World& world() { return *world_; }
     Registry& registry() { return registry_; }
     PrefStore& store() { return *store_; }
-    Keyboard& keyboard() { return keyboard_; }
+    Keyboard& keyboard() { return input_.keyboard; }
+    InputDevices& input() { return input_; }
+    UiSystem& ui() { return ui_; }
     SceneCatalog& catalog() { return *catalog_; }
     Settings& settings() { return settings_; }
     Driver& driver() { return *driver_; }
@@ -57,6 +60,7 @@ class App {
 
   private:
     bool OpenStore();
+    void LoadUiFonts();
     std::string AssetsDir() const;
 
     Options options_;
@@ -66,7 +70,8 @@ class App {
     std::unique_ptr<log::Capture> capture_;  // scenario runs read the log
     std::unique_ptr<PrefStore> store_;
     std::string freshDir_;  // a temporary store folder removed at exit
-    Keyboard keyboard_;
+    InputDevices input_;
+    UiSystem ui_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<World> world_;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string_view>
 
 namespace eng {
@@ -34,6 +35,10 @@ const char* UsageText() {
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
+    static const std::map<std::string_view, std::string Options::*> kTextOptions = {
+        {"--scene", &Options::scene},           {"--scenario", &Options::scenario}, {"--prefs", &Options::prefs},
+        {"--screenshot", &Options::screenshot}, {"--settings", &Options::settings},
+    };
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -54,21 +59,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
-        } else if (arg == "--scene") {
+        } else if (auto text = kTextOptions.find(arg); text != kTextOptions.end()) {
             if (!value(v)) return std::nullopt;
-            o.scene = v;
-        } else if (arg == "--scenario") {
-            if (!value(v)) return std::nullopt;
-            o.scenario = v;
-        } else if (arg == "--prefs") {
-            if (!value(v)) return std::nullopt;
-            o.prefs = v;
-        } else if (arg == "--screenshot") {
-            if (!value(v)) return std::nullopt;
-            o.screenshot = v;
-        } else if (arg == "--settings") {
-            if (!value(v)) return std::nullopt;
-            o.settings = v;
+            o.*(text->second) = v;
         } else if (arg == "--dt") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1.0) {

@@ -212,7 +212,7 @@ bool ScenarioHost::Key(const std::string& name, bool down, std::string& error) {
     if (!key)
         return error = "unknown key '" + name +
                        "' (keys: a-z, 0-9, left, right, up, down, space, return, "
-                       "escape, tab, backspace, lshift, rshift, lctrl, f1-f12, back)",
+                       "escape, tab, backspace, lshift, rshift, lctrl, lalt, f1-f12, back)",
                false;
     app_.keyboard().Report(*key, down);
     return true;
@@ -230,6 +230,43 @@ bool ScenarioHost::App(const std::string& event, std::string& error) {
     } else {
         return error = "app takes pause, resume, focus or unfocus, not '" + event + "'", false;
     }
+    return true;
+}
+
+// Scripted fingers get platform ids of their own, apart from real ones.
+bool ScenarioHost::Touch(int id, const std::string& phase, double x, double y, std::string& error) {
+    const int64_t finger = 1000000 + id;
+    Touches& touches = app_.input().touches;
+    const glm::vec2 p = app_.input().screen.FromNormalized({static_cast<float>(x), static_cast<float>(y)});
+    const bool down = touches.IsDown(finger);
+    const std::string name = "touch " + std::to_string(id);
+    if (phase == "began") {
+        if (down) return error = name + " is already down (end it first)", false;
+        touches.Down(finger, p);
+        return true;
+    }
+    if (!down) return error = name + " is not down (begin it first)", false;
+    if (phase == "moved" || phase == "stationary")
+        touches.Move(finger, p);
+    else if (phase == "ended" || phase == "canceled")
+        touches.Up(finger, p, phase == "canceled");
+    else
+        return error = "touch phases are began, moved, stationary, ended and canceled, not '" + phase + "'",
+               false;
+    return true;
+}
+
+bool ScenarioHost::Accel(const glm::vec3& g, std::string&) {
+    app_.input().accelerometer.Report(g);
+    return true;
+}
+
+bool ScenarioHost::Screenshot(const std::string& file, std::string& error) {
+    if (!app_.driver().windowed())
+        return error = "screenshot needs a windowed run (this one is headless)", false;
+    std::string why;
+    if (!app_.driver().SaveScreenshot(file, why)) return error = "screenshot: " + why, false;
+    log::Info("screenshot saved to " + file);
     return true;
 }
 

@@ -48,6 +48,9 @@ class ScenarioHost : public scenario::Host {
 
     bool Key(const std::string& name, bool down, std::string& error) override;
     bool App(const std::string& event, std::string& error) override;
+    bool Touch(int id, const std::string& phase, double x, double y, std::string& error) override;
+    bool Accel(const glm::vec3& g, std::string& error) override;
+    bool Screenshot(const std::string& file, std::string& error) override;
 
   private:
     eng::App& app_;

@@ -31,6 +31,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code) {
             return Key::LeftShift;
         case SDLK_RSHIFT:
             return Key::RightShift;
+        case SDLK_LALT:
+            return Key::LeftAlt;
         case SDLK_LCTRL:
             return Key::LeftCtrl;
         case SDLK_AC_BACK:

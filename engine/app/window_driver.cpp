@@ -7,19 +7,25 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/app/sdl_input.h"
 #include "engine/app/sdl_keys.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 
 struct WindowDriver::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::unique_ptr<Renderer> renderer;  // before the context goes: it frees GL objects
+    std::unique_ptr<SdlInput> input;     // touches, mouse, controllers, sensors
     Uint64 lastCounter = 0;
     bool minimized = false;
 
     ~Impl() {
+        input.reset();
+        renderer.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -32,6 +38,7 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    impl->input = std::make_unique<SdlInput>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -53,6 +60,12 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
         return nullptr;
     }
     SDL_GL_SetSwapInterval(settings.GetBool("window.vsync", true) ? 1 : 0);
+    auto backend = MakeGlBackend(error);
+    if (!backend) return nullptr;
+    impl->renderer = std::make_unique<Renderer>(std::move(backend));
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(impl->window, &drawableWidth, &drawableHeight);
+    impl->renderer->Resize(drawableWidth, drawableHeight);
     log::Info(std::string("window: ") + std::to_string(width) + "x" + std::to_string(height) + ", GL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     impl->lastCounter = SDL_GetPerformanceCounter();
@@ -64,8 +77,10 @@ WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 WindowDriver::~WindowDriver() = default;
 
 void WindowDriver::PumpEvents(App& app) {
+    impl_->input->SetScreen(impl_->window, app.input());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (impl_->input->Handle(e, app.input())) continue;
         switch (e.type) {
             case SDL_QUIT:
                 app.Quit();
@@ -89,7 +104,7 @@ void WindowDriver::PumpEvents(App& app) {
                         app.Focus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        app.keyboard().ReleaseAll();  // keys released elsewhere never report here
+                        app.input().ReleaseAll();  // keys and fingers released elsewhere never report here
                         app.Focus(false);
                         break;
                 }
@@ -112,16 +127,14 @@ double WindowDriver::NextFrameLength() {
     return dt > 0.25 ? 0.25 : dt;
 }
 
-void WindowDriver::Draw() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.52f, 0.70f, 0.88f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+Renderer& WindowDriver::renderer() {
+    return *impl_->renderer;
 }
 
-void WindowDriver::Render(App&) {
-    Draw();
+void WindowDriver::Render(App& app) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    impl_->renderer->Render(app.world(), w, h);
     SDL_GL_SwapWindow(impl_->window);
 }
 
@@ -131,7 +144,7 @@ bool WindowDriver::SaveScreenshot(const std::string& path, std::string& error) {
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     // What the front buffer holds after a swap is undefined; draw the frame
     // again into the back buffer and read that.
-    Draw();
+    impl_->renderer->Redraw();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -141,6 +154,24 @@ bool WindowDriver::SaveScreenshot(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+HeadlessRenderDriver::HeadlessRenderDriver(double dt, int width, int height)
+    : HeadlessDriver(dt),
+      renderer_(std::make_unique<Renderer>(MakeNullBackend(width, height))),
+      width_(width),
+      height_(height) {}
+
+HeadlessRenderDriver::~HeadlessRenderDriver() = default;
+
+void HeadlessRenderDriver::Render(App& app) {
+    renderer_->Render(app.world(), width_, height_);
+}
+
+Renderer* RendererOf(Driver& driver) {
+    if (auto* w = dynamic_cast<WindowDriver*>(&driver)) return &w->renderer();
+    if (auto* h = dynamic_cast<HeadlessRenderDriver*>(&driver)) return &h->renderer();
+    return nullptr;
 }
 
 }  // namespace eng

@@ -8,9 +8,10 @@
 namespace eng {
 
 class Settings;
+class Renderer;
 
-// An SDL2 window with a GL 3.3 core context. Until the renderer draws the
-// scene it clears to the sky colour and presents.
+// An SDL2 window with a GL 3.3 core context; the world is drawn by a
+// renderer on the OpenGL backend.
 class WindowDriver : public Driver {
   public:
     // Null, with the reason in `error`, when no window can be made (no display).
@@ -22,12 +23,29 @@ class WindowDriver : public Driver {
     void Render(App& app) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     bool windowed() const override { return true; }
+    Renderer& renderer();
 
   private:
     struct Impl;
     explicit WindowDriver(std::unique_ptr<Impl> impl);
-    void Draw();
     std::unique_ptr<Impl> impl_;
 };
+
+// The headless driver with a null renderer: the same objects and components,
+// nothing drawn, no GL.
+class HeadlessRenderDriver : public HeadlessDriver {
+  public:
+    HeadlessRenderDriver(double dt, int width, int height);
+    ~HeadlessRenderDriver() override;
+    void Render(App& app) override;
+    Renderer& renderer() { return *renderer_; }
+
+  private:
+    std::unique_ptr<Renderer> renderer_;
+    int width_, height_;
+};
+
+// The renderer a driver draws with, null for a driver without one.
+Renderer* RendererOf(Driver& driver);
 
 }  // namespace eng

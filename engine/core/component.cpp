@@ -1,5 +1,6 @@
 #include "engine/core/component.h"
 
+#include <charconv>
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
@@ -7,9 +8,13 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -23,15 +28,27 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return !dead_ && enableDelivered_; }
+bool Component::isActiveAndEnabled() const {
+    return !dead_ && enableDelivered_;
+}
 
 std::string Component::TypeName() const {
     if (object_ && object_->world().reflection()) return object_->world().reflection()->TypeNameOf(*this);
     return typeid(*this).name();
 }
 
-void Component::Invoke(std::string_view op, float delay) { world().ScheduleInvoke(*this, op, delay); }
+void Component::Invoke(std::string_view op, float delay) {
+    // Widen the delay as written (0.1f means 0.1 s), not the float's binary value,
+    // which lies just above it and would push the call a whole frame late.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, delay).ptr;
+    double seconds = delay;
+    std::from_chars(text, end, seconds);
+    world().ScheduleInvoke(*this, op, seconds);
+}
 
-void Component::StartSequence(Sequence sequence) { world().StartSequence(*this, std::move(sequence)); }
+void Component::StartSequence(Sequence sequence) {
+    world().StartSequence(*this, std::move(sequence));
+}
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -38,19 +39,29 @@ void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent ? glm::inverse(parent->transform().rotation()) * world : world;
 }
 
-// Euler angles are applied Z, then X, then Y (roll, pitch, yaw), the usual
-// order for a vehicle game where yaw is the heading.
-glm::vec3 Transform::localEulerAngles() const {
-    glm::mat4 m = glm::mat4_cast(localRotation);
-    float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(m, y, x, z);
-    return glm::degrees(glm::vec3(x, y, z));
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
 }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    localRotation = glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
+glm::vec3 QuatToEuler(const glm::quat& rotation) {
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(rotation), y, x, z);
+    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        d[i] = std::fmod(d[i], 360.0f);
+        if (d[i] < 0) d[i] += 360.0f;
+    }
+    return d;
 }
+
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));

@@ -8,6 +8,12 @@ namespace eng {
 
 class GameObject;
 
+// Euler angles in degrees (pitch x, yaw y, roll z), applied roll, then pitch,
+// then yaw: the usual order for a vehicle game where yaw is the heading.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+// Each angle in 0..360, like the editor shows them.
+glm::vec3 QuatToEuler(const glm::quat& rotation);
+
 // Position, rotation and scale of an object relative to its parent. The
 // hierarchy itself (parent, ordered children) lives on GameObject; this class
 // only answers "where is it" in local and world space.
@@ -30,6 +36,8 @@ public:
     void SetRotation(const glm::quat& world);
     glm::vec3 localEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 eulerAngles() const;  // world space, degrees, each in 0..360
+    void SetEulerAngles(const glm::vec3& degrees);
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }

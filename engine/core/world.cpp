@@ -25,7 +25,9 @@ void ForEachIn(const std::vector<ObjectRef>& list, const std::function<void(Game
 
 World::World() = default;
 
-World::~World() { Shutdown(); }
+World::~World() {
+    Shutdown();
+}
 
 // --- objects -------------------------------------------------------------------
 
@@ -35,12 +37,15 @@ ObjectRef World::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
-ObjectRef World::CreateDetached(std::string name) { return std::make_shared<GameObject>(*this, std::move(name)); }
+ObjectRef World::CreateDetached(std::string name) {
+    return std::make_shared<GameObject>(*this, std::move(name));
+}
 
 void World::Spawn(const ObjectRef& root, GameObject* parent) {
     std::function<void(GameObject&)> enter = [&](GameObject& o) {
         o.inWorld_ = true;
-        for (auto& c : o.children_) enter(*c);
+        for (auto& c : o.children_)
+            enter(*c);
     };
     enter(*root);
     root->parent_ = parent;
@@ -67,7 +72,8 @@ void World::Destroy(Component& component) {
 
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     if (root->persistent_ || !root->inWorld_) return;
     ObjectRef ref = root->shared_from_this();
     roots_.erase(std::remove(roots_.begin(), roots_.end(), ref), roots_.end());
@@ -110,10 +116,12 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 GameObject* World::FindByPath(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto* list : {&roots_, &persistent_})
         for (const auto& r : *list)
             if (r->alive() && r->name == head)
@@ -140,7 +148,8 @@ void World::Activate(GameObject& object) {
     if (object.dead_ || !object.inWorld_ || !object.activeInHierarchy()) return;
     // Copies, because a wake step may add components or children.
     const auto components = object.components_;
-    for (const auto& c : components) Wake(*c);
+    for (const auto& c : components)
+        Wake(*c);
     const auto children = object.children_;
     for (const auto& child : children)
         if (child->activeSelf_) Activate(*child);
@@ -165,7 +174,8 @@ World::Snapshot World::Components() {
     if (snapshotVersion_ != structureVersion_ || !snapshot_) {
         auto list = std::make_shared<std::vector<std::shared_ptr<Component>>>();
         ForEachObject([&](GameObject& o) {
-            for (const auto& c : o.components_) list->push_back(c);
+            for (const auto& c : o.components_)
+                list->push_back(c);
         });
         snapshot_ = std::move(list);
         snapshotVersion_ = structureVersion_;
@@ -261,7 +271,8 @@ void World::ApplicationFocus(bool focused) {
 // --- timed calls and sequences ------------------------------------------------------
 
 void World::ScheduleInvoke(Component& owner, std::string_view op, double delay) {
-    timers_.push_back({owner.weak_from_this(), std::string(op), time_.time + std::max(0.0, delay), timerOrder_++});
+    timers_.push_back(
+        {owner.weak_from_this(), std::string(op), time_.time + std::max(0.0, delay), timerOrder_++});
 }
 
 void World::RunTimers() {
@@ -277,8 +288,9 @@ void World::RunTimers() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(),
-              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (auto& t : due) {
         auto owner = t.owner.lock();
         if (!owner || owner->dead_) continue;
@@ -302,17 +314,24 @@ void World::StartSequence(Component& owner, Sequence sequence) {
 void World::ArmWait(Running& r) {
     r.startScaled = time_.time;
     r.startReal = time_.unscaledTime;
-    r.framesLeft = r.sequence.wait().frames;
+    r.startFrame = time_.frameCount;
 }
 
 bool World::WaitOver(Running& r) {
     const SequenceWait& w = r.sequence.wait();
     switch (w.kind) {
-        case SequenceWait::Kind::None: return true;
-        case SequenceWait::Kind::ScaledSeconds: return time_.time - r.startScaled + 1e-9 >= w.seconds;
-        case SequenceWait::Kind::RealSeconds: return time_.unscaledTime - r.startReal + 1e-9 >= w.seconds;
-        case SequenceWait::Kind::Frames: return --r.framesLeft <= 0;
-        case SequenceWait::Kind::Condition: return !w.condition || w.condition();
+        case SequenceWait::Kind::None:
+            return true;
+        case SequenceWait::Kind::ScaledSeconds:
+            return time_.time - r.startScaled + 1e-9 >= w.seconds;
+        case SequenceWait::Kind::RealSeconds:
+            return time_.unscaledTime - r.startReal + 1e-9 >= w.seconds;
+        // Counted from the frame the wait began in, so a wait begun in this
+        // frame's steps (before the sequence phase) still lasts into the next one.
+        case SequenceWait::Kind::Frames:
+            return time_.frameCount - r.startFrame >= static_cast<uint64_t>(w.frames);
+        case SequenceWait::Kind::Condition:
+            return !w.condition || w.condition();
     }
     return true;
 }
@@ -338,11 +357,7 @@ void World::RunSequences() {
 
 void World::LoadScene(const std::string& name) {
     pendingLoad_ = name;
-    if (async_) {
-        async_->op->failed = true;
-        async_->op->isDone = true;
-        async_.reset();
-    }
+    CancelAsync();
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
@@ -355,10 +370,9 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
         op->isDone = true;
         return op;
     }
-    if (async_) {
-        async_->op->failed = true;
-        async_->op->isDone = true;
-    }
+    // The latest request wins, whichever kind it is.
+    CancelAsync();
+    pendingLoad_.reset();
     async_ = std::make_unique<AsyncLoad>(AsyncLoad{op, std::move(build), 0});
     return op;
 }
@@ -372,9 +386,7 @@ void World::EndOfFrame() {
         AsyncLoad& a = *async_;
         ++a.frames;
         if (!a.build->done() && !a.build->Step(kAsyncBudget)) {
-            a.op->failed = true;
-            a.op->isDone = true;
-            async_.reset();
+            CancelAsync();
         } else {
             const float frameShare = std::min(1.0f, static_cast<float>(a.frames) / kMinAsyncFrames);
             a.op->progress = 0.9f * std::min(a.build->progress(), frameShare);
@@ -398,8 +410,10 @@ bool World::ApplyPendingLoad() {
     std::unique_ptr<SceneBuild> build = sceneSource_ ? sceneSource_->Begin(*this, name) : nullptr;
     if (!build && !sceneSource_) log::Error("scene '" + name + "' cannot load: no scene source");
     bool ok = build != nullptr;
-    while (ok && !build->done()) ok = build->Step(1 << 30);
+    while (ok && !build->done())
+        ok = build->Step(1 << 30);
     if (ok) SwapScene(name, build->TakeRoots());
+    if (!ok && build) Discard(*build);
     return ok;
 }
 
@@ -424,6 +438,7 @@ void World::FlushDestroys() {
             }
             if (c->awoken_) c->OnDestroy();
             c->dead_ = true;
+            buried_.push_back(c);
             if (c->object_) {
                 auto& list = c->object_->components_;
                 list.erase(std::remove(list.begin(), list.end(), c), list.end());
@@ -435,6 +450,13 @@ void World::FlushDestroys() {
         for (auto& o : objects)
             if (!o->dead_) DestroyTree(*o);
     }
+    // Only once every destroy step of this batch ran, so that none of them
+    // finds a reference of another dead component already dropped.
+    const auto buried = std::move(buried_);
+    buried_.clear();
+    if (reflection_)
+        for (const auto& c : buried)
+            reflection_->DropDeadReferences(*c);
 }
 
 void World::DestroyTree(GameObject& object) {
@@ -444,7 +466,8 @@ void World::DestroyTree(GameObject& object) {
         for (const auto& c : components)
             if (c->awoken_ && !c->dead_) c->OnDestroy();
         const auto children = o.children_;
-        for (const auto& child : children) destroySteps(*child);
+        for (const auto& child : children)
+            destroySteps(*child);
     };
     destroySteps(object);
     DetachFromParent(object);
@@ -478,6 +501,7 @@ void World::Bury(GameObject& object) {
     for (auto& c : object.components_) {
         c->dead_ = true;
         c->enableDelivered_ = false;
+        buried_.push_back(c);
     }
     object.components_.clear();
     for (auto& child : object.children_) {
@@ -500,7 +524,8 @@ void World::SwapScene(const std::string& name, std::vector<ObjectRef> newRoots) 
     for (const auto& r : newRoots) {
         std::function<void(GameObject&)> enter = [&](GameObject& o) {
             o.inWorld_ = true;
-            for (auto& c : o.children_) enter(*c);
+            for (auto& c : o.children_)
+                enter(*c);
         };
         enter(*r);
         r->parent_ = nullptr;
@@ -513,6 +538,21 @@ void World::SwapScene(const std::string& name, std::vector<ObjectRef> newRoots) 
     if (onSceneLoaded) onSceneLoaded(name);
 }
 
+void World::CancelAsync() {
+    if (!async_) return;
+    async_->op->failed = true;
+    async_->op->isDone = true;
+    Discard(*async_->build);
+    async_.reset();
+}
+
+// A build that never reached the scene: its objects and components hold each
+// other, so they are buried like destroyed ones or they would never be freed.
+void World::Discard(SceneBuild& build) {
+    for (const auto& r : build.TakeRoots())
+        if (r) Bury(*r);
+}
+
 void World::Commit(CommitPoint point) {
     if (onCommitPoint) onCommitPoint(point);
 }
@@ -520,6 +560,7 @@ void World::Commit(CommitPoint point) {
 void World::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    CancelAsync();
     FlushDestroys();
     for (auto* list : {&roots_, &persistent_}) {
         const auto copy = *list;
@@ -533,7 +574,6 @@ void World::Shutdown() {
     persistent_.clear();
     timers_.clear();
     sequences_.clear();
-    async_.reset();
     snapshot_.reset();
 }
 

@@ -25,7 +25,7 @@ enum class CommitPoint { EndOfFrame, Pause, SceneChange, Quit };
 // the clocks, timed calls and sequences. The order of one frame is written
 // once, in Frame(), and described in docs/frame.md.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -122,7 +122,7 @@ public:
     void MarkStructureChanged() { ++structureVersion_; }
     void Wake(Component& component);
 
-private:
+  private:
     struct Timer {
         std::weak_ptr<Component> owner;
         std::string op;
@@ -133,7 +133,7 @@ private:
         std::weak_ptr<Component> owner;
         Sequence sequence;
         double startScaled = 0, startReal = 0;
-        int framesLeft = 0;
+        uint64_t startFrame = 0;  // frame in which the current wait began
     };
     struct AsyncLoad {
         std::shared_ptr<AsyncOperation> op;
@@ -157,6 +157,8 @@ private:
     void Bury(GameObject& object);
     void DetachFromParent(GameObject& object);
     void SwapScene(const std::string& name, std::vector<ObjectRef> roots);
+    void CancelAsync();
+    void Discard(SceneBuild& build);
     void Commit(CommitPoint point);
 
     friend class GameObject;
@@ -180,6 +182,7 @@ private:
 
     std::vector<ObjectRef> destroyObjects_;
     std::vector<std::shared_ptr<Component>> destroyComponents_;
+    std::vector<std::shared_ptr<Component>> buried_;  // dead, references not yet released
 
     std::vector<Timer> timers_;
     uint64_t timerOrder_ = 0;

@@ -10,7 +10,8 @@ namespace {
 
 size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         size_t prev = row[0];
         row[0] = i;
@@ -63,7 +64,8 @@ const OperationInfo* TypeInfo::Operation(std::string_view n) const {
     return nullptr;
 }
 
-TypeInfo& Registry::Add(std::string name, std::type_index type, std::function<std::shared_ptr<Component>()> create) {
+TypeInfo& Registry::Add(std::string name, std::type_index type,
+                        std::function<std::shared_ptr<Component>()> create) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = type;
@@ -85,13 +87,18 @@ const TypeInfo* Registry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* Registry::TypeOf(const Component& c) const { return Find(std::type_index(typeid(c))); }
+const TypeInfo* Registry::TypeOf(const Component& c) const {
+    return Find(std::type_index(typeid(c)));
+}
 
-std::string Registry::Suggest(std::string_view name) const { return Closest(name, Names()); }
+std::string Registry::Suggest(std::string_view name) const {
+    return Closest(name, Names());
+}
 
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> names;
-    for (const auto& [n, _] : byName_) names.push_back(n);
+    for (const auto& [n, _] : byName_)
+        names.push_back(n);
     return names;
 }
 
@@ -104,64 +111,72 @@ namespace {
 
 const TypeInfo* RequireType(const Registry& r, std::string_view type, std::string& error) {
     const TypeInfo* info = r.Find(type);
-    if (!info) error = "component '" + std::string(type) + "' is not registered" + DidYouMean(r.Suggest(type));
+    if (!info)
+        error = "component '" + std::string(type) + "' is not registered" + DidYouMean(r.Suggest(type));
     return info;
 }
 
 template <class Items>
 std::vector<std::string> NamesOf(const Items& items) {
     std::vector<std::string> names;
-    for (const auto& i : items) names.push_back(i.name);
+    for (const auto& i : items)
+        names.push_back(i.name);
     return names;
+}
+
+// The field of a live component by name, or null with a message naming the
+// nearest registered field.
+const FieldInfo* FindField(const Registry& r, const Component& c, std::string_view field,
+                           std::string& error) {
+    const TypeInfo* info = r.TypeOf(c);
+    if (!info) return error = "component type " + r.TypeNameOf(c) + " is not registered", nullptr;
+    const FieldInfo* f = info->Field(field);
+    if (!f)
+        error = info->name + " has no field '" + std::string(field) + "'" +
+                DidYouMean(Closest(field, NamesOf(info->fields)));
+    return f;
+}
+
+const StaticFieldInfo* FindStatic(const Registry& r, std::string_view type, std::string_view field,
+                                  std::string& error) {
+    const TypeInfo* info = RequireType(r, type, error);
+    if (!info) return nullptr;
+    const StaticFieldInfo* f = info->Static(field);
+    if (!f)
+        error = info->name + " has no static member '" + std::string(field) + "'" +
+                DidYouMean(Closest(field, NamesOf(info->statics)));
+    return f;
 }
 
 }  // namespace
 
 bool Registry::GetField(const Component& c, std::string_view field, Value& out, std::string& error) const {
-    const TypeInfo* info = TypeOf(c);
-    if (!info) return error = "component type " + TypeNameOf(c) + " is not registered", false;
-    const FieldInfo* f = info->Field(field);
-    if (!f)
-        return error = info->name + " has no field '" + std::string(field) + "'" +
-                       DidYouMean(Closest(field, NamesOf(info->fields))),
-               false;
+    const FieldInfo* f = FindField(*this, c, field, error);
+    if (!f) return false;
     out = f->get(c);
     return true;
 }
 
 bool Registry::SetField(Component& c, std::string_view field, const Value& v, std::string& error) const {
-    const TypeInfo* info = TypeOf(c);
-    if (!info) return error = "component type " + TypeNameOf(c) + " is not registered", false;
-    const FieldInfo* f = info->Field(field);
-    if (!f)
-        return error = info->name + " has no field '" + std::string(field) + "'" +
-                       DidYouMean(Closest(field, NamesOf(info->fields))),
-               false;
-    if (!f->set(c, v, error)) return error = info->name + "." + f->name + " " + error, false;
+    const FieldInfo* f = FindField(*this, c, field, error);
+    if (!f) return false;
+    if (!f->set(c, v, error)) return error = TypeNameOf(c) + "." + f->name + " " + error, false;
     return true;
 }
 
-bool Registry::GetStatic(std::string_view type, std::string_view field, Value& out, std::string& error) const {
-    const TypeInfo* info = RequireType(*this, type, error);
-    if (!info) return false;
-    const StaticFieldInfo* f = info->Static(field);
-    if (!f)
-        return error = info->name + " has no static member '" + std::string(field) + "'" +
-                       DidYouMean(Closest(field, NamesOf(info->statics))),
-               false;
+bool Registry::GetStatic(std::string_view type, std::string_view field, Value& out,
+                         std::string& error) const {
+    const StaticFieldInfo* f = FindStatic(*this, type, field, error);
+    if (!f) return false;
     out = f->get();
     return true;
 }
 
-bool Registry::SetStatic(std::string_view type, std::string_view field, const Value& v, std::string& error) const {
-    const TypeInfo* info = RequireType(*this, type, error);
-    if (!info) return false;
-    const StaticFieldInfo* f = info->Static(field);
-    if (!f)
-        return error = info->name + " has no static member '" + std::string(field) + "'" +
-                       DidYouMean(Closest(field, NamesOf(info->statics))),
-               false;
-    if (!f->set(v, error)) return error = info->name + "." + f->name + " " + error, false;
+bool Registry::SetStatic(std::string_view type, std::string_view field, const Value& v,
+                         std::string& error) const {
+    const StaticFieldInfo* f = FindStatic(*this, type, field, error);
+    if (!f) return false;
+    if (!f->set(v, error)) return error = std::string(type) + "." + f->name + " " + error, false;
     return true;
 }
 
@@ -174,8 +189,8 @@ bool Invoke(const TypeInfo& info, const OperationInfo* op, std::string_view name
                        DidYouMean(Closest(name, NamesOf(info.operations))),
                false;
     if (args.size() != op->arity)
-        return error = info.name + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s), got " +
-                       std::to_string(args.size()),
+        return error = info.name + "." + op->name + " takes " + std::to_string(op->arity) +
+                       " argument(s), got " + std::to_string(args.size()),
                false;
     if (!op->call(self, args, error)) return error = info.name + "." + op->name + ": " + error, false;
     return true;
@@ -183,7 +198,8 @@ bool Invoke(const TypeInfo& info, const OperationInfo* op, std::string_view name
 
 }  // namespace
 
-bool Registry::Call(Component& c, std::string_view op, const std::vector<Value>& args, std::string& error) const {
+bool Registry::Call(Component& c, std::string_view op, const std::vector<Value>& args,
+                    std::string& error) const {
     const TypeInfo* info = TypeOf(c);
     if (!info) return error = "component type " + TypeNameOf(c) + " is not registered", false;
     return Invoke(*info, info->Operation(op), op, &c, args, error);
@@ -194,12 +210,37 @@ bool Registry::CallStatic(std::string_view type, std::string_view op, const std:
     const TypeInfo* info = RequireType(*this, type, error);
     if (!info) return false;
     const OperationInfo* o = info->Operation(op);
-    if (o && !o->isStatic) return error = info->name + "." + o->name + " needs an instance (use @" + info->name + ")", false;
+    if (o && !o->isStatic)
+        return error = info->name + "." + o->name + " needs an instance (use @" + info->name + ")", false;
     return Invoke(*info, o, op, nullptr, args, error);
 }
 
 bool Registry::CallOperation(Component& c, std::string_view op, std::string& error) {
     return Call(c, op, {}, error);
+}
+
+void Registry::DropDeadReferences(Component& c) {
+    const TypeInfo* info = TypeOf(c);
+    if (!info) return;
+    auto dead = [](const Value& v) {
+        return v.IsComponent() && v.AsComponent() && !v.AsComponent()->alive();
+    };
+    for (const auto& f : info->fields) {
+        std::string error;
+        if (f.kind.kind == Kind::ComponentRef) {
+            if (dead(f.get(c))) f.set(c, Value(), error);
+        } else if (f.kind.kind == Kind::List && f.kind.element &&
+                   f.kind.element->kind == Kind::ComponentRef) {
+            const Value list = f.get(c);
+            Value::List kept;
+            bool changed = false;
+            for (const auto& e : list.AsList()) {
+                changed = changed || dead(e);
+                kept.push_back(dead(e) ? Value() : e);  // nulls keep the indices of the rest
+            }
+            if (changed) f.set(c, Value(std::move(kept)), error);
+        }
+    }
 }
 
 std::string Registry::TypeNameOf(const Component& c) const {

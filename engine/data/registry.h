@@ -21,6 +21,7 @@ struct FieldInfo {
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&, std::string&)> set;
     std::function<void(Component&, Bindings)> setBindings;  // Kind::BindingList only
+    std::function<Bindings(const Component&)> getBindings;  // Kind::BindingList only
 };
 
 struct StaticFieldInfo {
@@ -58,7 +59,7 @@ class TypeBuilder;
 // files, button bindings, timed calls by name and the scenario runner all go
 // through it.
 class Registry : public Reflection {
-public:
+  public:
     template <class T>
     TypeBuilder<T> Register(std::string name);
 
@@ -81,8 +82,9 @@ public:
     // Reflection
     bool CallOperation(Component& c, std::string_view op, std::string& error) override;
     std::string TypeNameOf(const Component& c) const override;
+    void DropDeadReferences(Component& c) override;
 
-private:
+  private:
     template <class T>
     friend class TypeBuilder;
     TypeInfo& Add(std::string name, std::type_index type, std::function<std::shared_ptr<Component>()> create);
@@ -112,7 +114,7 @@ bool ConvertArgs(const std::vector<Value>& in, std::tuple<std::decay_t<A>...>& o
 //       .Op("GoMain", &SceneLoader::GoMain);
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -120,12 +122,16 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<F>::Info();
-        f.get = [member](const Component& c) { return FieldTraits<F>::Get(static_cast<const T&>(c).*member); };
+        f.get = [member](const Component& c) {
+            return FieldTraits<F>::Get(static_cast<const T&>(c).*member);
+        };
         f.set = [member](Component& c, const Value& v, std::string& err) {
             return FieldTraits<F>::Set(v, static_cast<T&>(c).*member, err);
         };
-        if constexpr (std::is_same_v<F, Bindings>)
+        if constexpr (std::is_same_v<F, Bindings>) {
             f.setBindings = [member](Component& c, Bindings b) { static_cast<T&>(c).*member = std::move(b); };
+            f.getBindings = [member](const Component& c) { return static_cast<const T&>(c).*member; };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -136,7 +142,9 @@ public:
         f.name = std::move(name);
         f.kind = FieldTraits<F>::Info();
         f.get = [variable] { return FieldTraits<F>::Get(*variable); };
-        f.set = [variable](const Value& v, std::string& err) { return FieldTraits<F>::Set(v, *variable, err); };
+        f.set = [variable](const Value& v, std::string& err) {
+            return FieldTraits<F>::Set(v, *variable, err);
+        };
         info_.statics.push_back(std::move(f));
         return *this;
     }
@@ -148,7 +156,8 @@ public:
         op.arity = sizeof...(A);
         op.call = [method](Component* self, const std::vector<Value>& args, std::string& err) {
             std::tuple<std::decay_t<A>...> converted;
-            if (!detail::ConvertArgs<A...>(args, converted, err, std::index_sequence_for<A...>{})) return false;
+            if (!detail::ConvertArgs<A...>(args, converted, err, std::index_sequence_for<A...>{}))
+                return false;
             std::apply([&](auto&... a) { (static_cast<T*>(self)->*method)(a...); }, converted);
             return true;
         };
@@ -164,7 +173,8 @@ public:
         op.isStatic = true;
         op.call = [function](Component*, const std::vector<Value>& args, std::string& err) {
             std::tuple<std::decay_t<A>...> converted;
-            if (!detail::ConvertArgs<A...>(args, converted, err, std::index_sequence_for<A...>{})) return false;
+            if (!detail::ConvertArgs<A...>(args, converted, err, std::index_sequence_for<A...>{}))
+                return false;
             std::apply([&](auto&... a) { function(a...); }, converted);
             return true;
         };
@@ -177,12 +187,13 @@ public:
     TypeBuilder& Inherit(const Registry& registry) {
         if (const TypeInfo* base = registry.Find(typeid(Base))) {
             info_.fields.insert(info_.fields.begin(), base->fields.begin(), base->fields.end());
-            info_.operations.insert(info_.operations.begin(), base->operations.begin(), base->operations.end());
+            info_.operations.insert(info_.operations.begin(), base->operations.begin(),
+                                    base->operations.end());
         }
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 

@@ -61,7 +61,9 @@ std::shared_ptr<const SceneDesc> Resources::Load(const std::string& path) {
     return desc;
 }
 
-bool Resources::Exists(const std::string& path) { return Load(path) != nullptr; }
+bool Resources::Exists(const std::string& path) {
+    return Load(path) != nullptr;
+}
 
 ObjectRef Resources::Instantiate(World& world, const std::string& path, const glm::vec3& position,
                                  const glm::quat& rotation, GameObject* parent) {
@@ -89,7 +91,8 @@ Value Remap(const Value& v, const std::unordered_map<const GameObject*, ObjectRe
     }
     if (v.IsList()) {
         Value::List l;
-        for (const auto& e : v.AsList()) l.push_back(Remap(e, objects, components));
+        for (const auto& e : v.AsList())
+            l.push_back(Remap(e, objects, components));
         return Value(std::move(l));
     }
     return v;
@@ -102,7 +105,8 @@ ObjectRef Clone(World& world, const Registry& registry, const GameObject& origin
     std::unordered_map<const Component*, std::shared_ptr<Component>> components;
     std::vector<std::pair<const Component*, Component*>> pairs;
 
-    std::function<ObjectRef(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* into) {
+    std::function<ObjectRef(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
+                                                                        GameObject* into) {
         ObjectRef o = world.CreateDetached(src.name);
         o->tag = src.tag;
         o->layer = src.layer;
@@ -129,7 +133,16 @@ ObjectRef Clone(World& world, const Registry& registry, const GameObject& origin
     for (auto [src, dst] : pairs) {
         const TypeInfo* info = registry.TypeOf(*src);
         for (const auto& f : info->fields) {
-            if (f.kind.kind == Kind::BindingList) continue;
+            if (f.kind.kind == Kind::BindingList) {
+                // A copied button calls the copies inside its tree, like other references.
+                if (!f.getBindings || !f.setBindings) continue;
+                Bindings bindings = f.getBindings(*src);
+                for (auto& b : bindings)
+                    if (auto it = objects.find(b.object.get()); b.object && it != objects.end())
+                        b.object = it->second;
+                f.setBindings(*dst, std::move(bindings));
+                continue;
+            }
             std::string error;
             f.set(*dst, Remap(f.get(*src), objects, components), error);
         }

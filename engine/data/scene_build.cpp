@@ -12,40 +12,51 @@ namespace {
 using nlohmann::json;
 
 class Resolver {
-public:
+  public:
     Resolver(const std::vector<const ObjectDesc*>& descs, const std::vector<ObjectRef>& objects) {
-        for (size_t i = 0; i < descs.size(); ++i) byPath_.emplace(descs[i]->path, objects[i]);  // first name wins
+        for (size_t i = 0; i < descs.size(); ++i)
+            byPath_.emplace(descs[i]->path, objects[i]);  // first name wins
     }
     ObjectRef Object(const std::string& path, const ObjectRef& self) const {
         if (path == ".") return self;
         std::string p = path;
-        while (!p.empty() && p.front() == '/') p.erase(0, 1);
+        while (!p.empty() && p.front() == '/')
+            p.erase(0, 1);
         auto it = byPath_.find(p);
         return it == byPath_.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::unordered_map<std::string, ObjectRef> byPath_;
 };
 
 Value ToValue(const json& v, const KindInfo& kind, const Resolver& r, const Registry& registry,
               const ObjectRef& self) {
     switch (kind.kind) {
-        case Kind::Bool: return Value(v.get<bool>());
-        case Kind::Int: return Value(v.get<int>());
-        case Kind::Float: return Value(v.get<double>());
-        case Kind::String: return Value(v.get<std::string>());
+        case Kind::Bool:
+            return Value(v.get<bool>());
+        case Kind::Int:
+            return Value(v.get<int>());
+        case Kind::Float:
+            return Value(v.get<double>());
+        case Kind::String:
+            return Value(v.get<std::string>());
         case Kind::Vec3:
         case Kind::Color: {
             Value::List l;
-            for (const auto& e : v) l.push_back(Value(e.get<double>()));
+            for (const auto& e : v)
+                l.push_back(Value(e.get<double>()));
             return Value(std::move(l));
         }
         case Kind::Object:
             return v.is_null() ? Value(ObjectRef()) : Value(r.Object(v.get<std::string>(), self));
         case Kind::ComponentRef: {
-            if (v.is_null()) return Value(std::shared_ptr<Component>());
+            // Plain null: a null component pointer would read as a component of the wrong type.
+            if (v.is_null()) return Value();
             ObjectRef o = r.Object(v.get<std::string>(), self);
+            // A prefab is only the first root of its file: a reference checked
+            // against the other roots has nothing to point at here.
+            if (!o) return Value();
             const TypeInfo* want = kind.component == typeid(void) ? nullptr : registry.Find(kind.component);
             for (const auto& c : o->components())
                 if (!want || registry.TypeOf(*c) == want) return Value(c);
@@ -53,10 +64,12 @@ Value ToValue(const json& v, const KindInfo& kind, const Resolver& r, const Regi
         }
         case Kind::List: {
             Value::List l;
-            for (const auto& e : v) l.push_back(ToValue(e, *kind.element, r, registry, self));
+            for (const auto& e : v)
+                l.push_back(ToValue(e, *kind.element, r, registry, self));
             return Value(std::move(l));
         }
-        case Kind::BindingList: break;
+        case Kind::BindingList:
+            break;
     }
     return Value();
 }
@@ -76,9 +89,11 @@ SceneFileBuild::SceneFileBuild(World& world, const Registry& registry, SceneDesc
     std::function<void(const ObjectDesc&, int)> visit = [&](const ObjectDesc& o, int parent) {
         const int index = static_cast<int>(order_.size());
         order_.push_back({&o, parent});
-        for (const auto& c : o.children) visit(c, index);
+        for (const auto& c : o.children)
+            visit(c, index);
     };
-    for (const auto& r : desc_.roots) visit(r, -1);
+    for (const auto& r : desc_.roots)
+        visit(r, -1);
 }
 
 float SceneFileBuild::progress() const {
@@ -119,7 +134,8 @@ bool SceneFileBuild::Step(int budget) {
 
 void SceneFileBuild::AssignFields() {
     std::vector<const ObjectDesc*> descs;
-    for (const auto& p : order_) descs.push_back(p.desc);
+    for (const auto& p : order_)
+        descs.push_back(p.desc);
     const Resolver resolver(descs, built_);
     for (size_t i = 0; i < order_.size(); ++i) {
         const ObjectDesc& d = *order_[i].desc;
@@ -137,7 +153,8 @@ void SceneFileBuild::AssignFields() {
                         binding.component = b["component"].get<std::string>();
                         binding.operation = b["operation"].get<std::string>();
                         if (b.contains("args"))
-                            for (const auto& a : b["args"]) binding.args.push_back(Literal(a));
+                            for (const auto& a : b["args"])
+                                binding.args.push_back(Literal(a));
                         list.push_back(std::move(binding));
                     }
                     f.setBindings(c, std::move(list));
@@ -145,7 +162,8 @@ void SceneFileBuild::AssignFields() {
                 }
                 std::string error;
                 if (!f.set(c, ToValue(*it, f.kind, resolver, registry_, o), error))
-                    log::Warning("scene file '" + desc_.file + "': " + cd.place + "/" + it.key() + ": " + error);
+                    log::Warning("scene file '" + desc_.file + "': " + cd.place + "/" + it.key() + ": " +
+                                 error);
             }
         }
     }
@@ -153,7 +171,8 @@ void SceneFileBuild::AssignFields() {
 
 std::vector<ObjectRef> BuildScene(World& world, const Registry& registry, const SceneDesc& desc) {
     SceneFileBuild build(world, registry, desc);
-    while (!build.done()) build.Step(1 << 30);
+    while (!build.done())
+        build.Step(1 << 30);
     return build.TakeRoots();
 }
 

@@ -15,9 +15,23 @@ struct SceneError {
     std::string problem;
 };
 
-[[noreturn]] void Fail(const std::string& place, std::string problem) { throw SceneError{place, std::move(problem)}; }
+[[noreturn]] void Fail(const std::string& place, std::string problem) {
+    throw SceneError{place, std::move(problem)};
+}
+
+// True when `j` nests no deeper than `levels`; looks no further down than that,
+// so a hostile file cannot make it recurse deeply.
+bool Shallow(const json& j, int levels) {
+    if (!j.is_structured()) return true;
+    if (levels == 0) return false;
+    for (const auto& e : j)
+        if (!Shallow(e, levels - 1)) return false;
+    return true;
+}
 
 std::string Describe(const json& j) {
+    // Printing recurses once per level: a deeply nested value would overflow the stack.
+    if (!Shallow(j, 8)) return std::string(j.type_name()) + " nested too deep to show";
     std::string s = j.dump();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return std::string(j.type_name()) + " " + s;
@@ -29,7 +43,10 @@ std::string Nearest(const TypeInfo& type, const std::string& field) {
     for (const auto& f : type.fields) {
         // Shared prefix length is enough to catch the usual slips (case, a missing letter at the end).
         size_t n = 0;
-        while (n < f.name.size() && n < field.size() && std::tolower(f.name[n]) == std::tolower(field[n])) ++n;
+        while (n < f.name.size() && n < field.size() &&
+               std::tolower(static_cast<unsigned char>(f.name[n])) ==
+                   std::tolower(static_cast<unsigned char>(field[n])))
+            ++n;
         if (n > bestScore && n * 2 >= field.size()) {
             bestScore = n;
             best = f.name;
@@ -41,23 +58,26 @@ std::string Nearest(const TypeInfo& type, const std::string& field) {
 constexpr int kMaxDepth = 64;  // deeper nesting is a broken file, not a scene
 
 class Parser {
-public:
+  public:
     Parser(const Registry& registry, SceneDesc& out) : registry_(registry), out_(out) {}
 
     void Run(const json& root) {
         if (!root.is_object()) Fail("/", "the file must hold a JSON object with an \"objects\" list");
         for (auto it = root.begin(); it != root.end(); ++it)
             if (it.key() != "objects") Fail("/" + it.key(), "unknown key (a scene holds only \"objects\")");
-        if (!root.contains("objects") || !root["objects"].is_array()) Fail("/objects", "missing list of objects");
+        if (!root.contains("objects") || !root["objects"].is_array())
+            Fail("/objects", "missing list of objects");
         const json& objects = root["objects"];
         for (size_t i = 0; i < objects.size(); ++i)
             out_.roots.push_back(ParseObject(objects[i], "/objects/" + std::to_string(i), "", 0));
         // References are checked once every object is known, so they may point forwards.
-        for (auto& r : out_.roots) CheckReferences(r);
+        for (auto& r : out_.roots)
+            CheckReferences(r);
     }
 
-private:
-    ObjectDesc ParseObject(const json& j, const std::string& place, const std::string& parentPath, int depth) {
+  private:
+    ObjectDesc ParseObject(const json& j, const std::string& place, const std::string& parentPath,
+                           int depth) {
         if (depth > kMaxDepth) Fail(place, "objects nested deeper than " + std::to_string(kMaxDepth));
         if (!j.is_object()) Fail(place, "expected an object, got " + Describe(j));
         ObjectDesc o;
@@ -82,7 +102,8 @@ private:
             o.layer = l.get<int>();
         }
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) Fail(at + "/active", "expected a bool, got " + Describe(j["active"]));
+            if (!j["active"].is_boolean())
+                Fail(at + "/active", "expected a bool, got " + Describe(j["active"]));
             o.active = j["active"].get<bool>();
         }
         ReadVec3(j, "position", at, o.position);
@@ -100,7 +121,8 @@ private:
             const json& ch = j["children"];
             if (!ch.is_array()) Fail(at + "/children", "expected a list, got " + Describe(ch));
             for (size_t i = 0; i < ch.size(); ++i)
-                o.children.push_back(ParseObject(ch[i], place + "/children/" + std::to_string(i), o.path, depth + 1));
+                o.children.push_back(
+                    ParseObject(ch[i], place + "/children/" + std::to_string(i), o.path, depth + 1));
         }
         return o;
     }
@@ -115,7 +137,8 @@ private:
 
     ComponentDesc ParseComponent(const json& j, const std::string& place) {
         if (!j.is_object()) Fail(place, "expected a component object, got " + Describe(j));
-        if (!j.contains("type") || !j["type"].is_string()) Fail(place + "/type", "every component needs a type name");
+        if (!j.contains("type") || !j["type"].is_string())
+            Fail(place + "/type", "every component needs a type name");
         const std::string type = j["type"].get<std::string>();
         ComponentDesc c;
         c.type = registry_.Find(type);
@@ -134,7 +157,8 @@ private:
             }
             const FieldInfo* f = c.type->Field(it.key());
             if (!f) {
-                Fail(c.place + "/" + it.key(), type + " has no field '" + it.key() + "'" + Nearest(*c.type, it.key()));
+                Fail(c.place + "/" + it.key(),
+                     type + " has no field '" + it.key() + "'" + Nearest(*c.type, it.key()));
             }
             CheckShape(*it, f->kind, c.place + "/" + it.key(), 0);
             c.fields[it.key()] = *it;
@@ -155,17 +179,32 @@ private:
             return true;
         };
         switch (kind.kind) {
-            case Kind::Bool: expect(v.is_boolean(), "a bool"); break;
+            case Kind::Bool:
+                expect(v.is_boolean(), "a bool");
+                break;
             case Kind::Int:
-                expect(v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX,
+                // Unsigned first: read as signed, a number above 2^63 wraps into range.
+                expect(v.is_number_unsigned() ? v.get<unsigned long long>() <= INT32_MAX
+                                              : v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
+                                                    v.get<long long>() <= INT32_MAX,
                        "a 32-bit int");
                 break;
-            case Kind::Float: expect(v.is_number(), "a number"); break;
-            case Kind::String: expect(v.is_string(), "a string"); break;
-            case Kind::Vec3: expect(numbers(3, 3), "[x, y, z]"); break;
-            case Kind::Color: expect(numbers(3, 4), "[r, g, b] or [r, g, b, a]"); break;
+            case Kind::Float:
+                expect(v.is_number(), "a number");
+                break;
+            case Kind::String:
+                expect(v.is_string(), "a string");
+                break;
+            case Kind::Vec3:
+                expect(numbers(3, 3), "[x, y, z]");
+                break;
+            case Kind::Color:
+                expect(numbers(3, 4), "[r, g, b] or [r, g, b, a]");
+                break;
             case Kind::Object:
-            case Kind::ComponentRef: expect(v.is_string() || v.is_null(), "a path to an object, or null"); break;
+            case Kind::ComponentRef:
+                expect(v.is_string() || v.is_null(), "a path to an object, or null");
+                break;
             case Kind::List:
                 expect(v.is_array(), "a list");
                 for (size_t i = 0; i < v.size(); ++i)
@@ -173,7 +212,8 @@ private:
                 break;
             case Kind::BindingList:
                 expect(v.is_array(), "a list of {object, component, operation}");
-                for (size_t i = 0; i < v.size(); ++i) CheckBindingShape(v[i], place + "/" + std::to_string(i));
+                for (size_t i = 0; i < v.size(); ++i)
+                    CheckBindingShape(v[i], place + "/" + std::to_string(i));
                 break;
         }
     }
@@ -181,29 +221,36 @@ private:
     void CheckBindingShape(const json& b, const std::string& place) {
         if (!b.is_object()) Fail(place, "expected {object, component, operation}, got " + Describe(b));
         for (auto it = b.begin(); it != b.end(); ++it)
-            if (it.key() != "object" && it.key() != "component" && it.key() != "operation" && it.key() != "args")
+            if (it.key() != "object" && it.key() != "component" && it.key() != "operation" &&
+                it.key() != "args")
                 Fail(place + "/" + it.key(), "unknown binding key");
         for (const char* k : {"object", "component", "operation"})
-            if (!b.contains(k) || !b[k].is_string()) Fail(place + "/" + k, "a binding needs a string " + std::string(k));
+            if (!b.contains(k) || !b[k].is_string())
+                Fail(place + "/" + k, "a binding needs a string " + std::string(k));
         if (b.contains("args")) {
             if (!b["args"].is_array()) Fail(place + "/args", "expected a list, got " + Describe(b["args"]));
             for (const auto& a : b["args"])
-                if (!a.is_primitive() || a.is_null()) Fail(place + "/args", "arguments are numbers, bools or strings");
+                if (!a.is_primitive() || a.is_null())
+                    Fail(place + "/args", "arguments are numbers, bools or strings");
         }
         const std::string type = b["component"].get<std::string>();
         const TypeInfo* info = registry_.Find(type);
         if (!info) Fail(place + "/component", "component '" + type + "' is not registered");
         const OperationInfo* op = info->Operation(b["operation"].get<std::string>());
-        if (!op) Fail(place + "/operation", type + " has no operation '" + b["operation"].get<std::string>() + "'");
+        if (!op)
+            Fail(place + "/operation",
+                 type + " has no operation '" + b["operation"].get<std::string>() + "'");
         const size_t argc = b.contains("args") ? b["args"].size() : 0;
         if (argc != op->arity)
-            Fail(place + "/args", type + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s)");
+            Fail(place + "/args",
+                 type + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s)");
     }
 
     // --- references --------------------------------------------------------------
 
     void CheckReferences(ObjectDesc& o) {
-        for (auto& c : o.children) CheckReferences(c);
+        for (auto& c : o.children)
+            CheckReferences(c);
         for (auto& c : o.components)
             for (auto it = c.fields.begin(); it != c.fields.end(); ++it)
                 CheckRefs(*it, c.type->Field(it.key())->kind, c.place + "/" + it.key(), o);
@@ -212,7 +259,8 @@ private:
     const ObjectDesc* Resolve(const std::string& path, const ObjectDesc& self) {
         if (path == ".") return &self;
         std::string p = path;
-        while (!p.empty() && p.front() == '/') p.erase(0, 1);
+        while (!p.empty() && p.front() == '/')
+            p.erase(0, 1);
         return FindDesc(p);
     }
 
@@ -222,7 +270,8 @@ private:
         size_t start = 0;
         while (start <= path.size()) {
             const size_t slash = path.find('/', start);
-            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             found = nullptr;
             for (const auto& o : *level)
                 if (o.name == part) {
@@ -245,7 +294,8 @@ private:
             if (kind.kind == Kind::ComponentRef && kind.component != typeid(void)) {
                 const TypeInfo* want = registry_.Find(kind.component);
                 bool has = false;
-                for (const auto& c : target->components) has = has || c.type == want;
+                for (const auto& c : target->components)
+                    has = has || c.type == want;
                 if (!has)
                     Fail(place, "'" + target->path + "' has no " + (want ? want->name : std::string("such")) +
                                     " component");
@@ -262,7 +312,8 @@ private:
                 const TypeInfo* want = registry_.Find(v[i]["component"].get<std::string>());
                 const OperationInfo* op = want->Operation(v[i]["operation"].get<std::string>());
                 bool has = op->isStatic;
-                for (const auto& c : target->components) has = has || c.type == want;
+                for (const auto& c : target->components)
+                    has = has || c.type == want;
                 if (!has) Fail(at, "'" + target->path + "' has no " + want->name + " component");
             }
         }
@@ -271,6 +322,25 @@ private:
     const Registry& registry_;
     SceneDesc& out_;
 };
+
+// Keys and names come from the file; a control character in one must not
+// split the error line.
+std::string OneLine(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[(c >> 4) & 0xf];
+            out += hex[c & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 // Line and column of a byte offset, for JSON syntax errors.
 std::string LineColumn(const std::string& text, size_t offset) {
@@ -288,8 +358,8 @@ std::string LineColumn(const std::string& text, size_t offset) {
 
 }  // namespace
 
-bool ParseSceneFile(const std::string& text, const std::string& file, const Registry& registry, SceneDesc& out,
-                    std::string& error) {
+bool ParseSceneFile(const std::string& text, const std::string& file, const Registry& registry,
+                    SceneDesc& out, std::string& error) {
     out = SceneDesc{};
     out.file = file;
     json root;
@@ -299,18 +369,28 @@ bool ParseSceneFile(const std::string& text, const std::string& file, const Regi
         std::string what = e.what();
         const size_t cut = what.find("parse error");
         what = cut == std::string::npos ? what : what.substr(cut);
-        error = "scene file '" + file + "': " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                ": broken JSON: " + what;
+        error = OneLine("scene file '" + file + "': " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
+                        ": broken JSON: " + what);
+        return false;
+    } catch (const json::exception& e) {
+        // A number too big for a double ("1e400"). The message quotes it, which finds the place.
+        const std::string what = e.what();
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        const size_t at =
+            open < close ? text.find(what.substr(open + 1, close - open - 1)) : std::string::npos;
+        error = OneLine("scene file '" + file +
+                        "': " + (at == std::string::npos ? "" : LineColumn(text, at) + ": ") +
+                        "broken JSON: " + what);
         return false;
     }
     try {
         Parser(registry, out).Run(root);
     } catch (const SceneError& e) {
-        error = "scene file '" + file + "': " + e.place + ": " + e.problem;
+        error = OneLine("scene file '" + file + "': " + e.place + ": " + e.problem);
         out = SceneDesc{};
         return false;
     } catch (const json::exception& e) {
-        error = "scene file '" + file + "': " + e.what();
+        error = OneLine("scene file '" + file + "': " + e.what());
         out = SceneDesc{};
         return false;
     }

@@ -4,12 +4,12 @@ namespace eng {
 namespace {
 
 constexpr const char* kNames[] = {
-    "a",         "b",      "c",      "d",     "e",     "f",    "g",    "h",     "i",      "j",      "k",
-    "l",         "m",      "n",      "o",     "p",     "q",    "r",    "s",     "t",      "u",      "v",
-    "w",         "x",      "y",      "z",     "0",     "1",    "2",    "3",     "4",      "5",      "6",
-    "7",         "8",      "9",      "left",  "right", "up",   "down", "space", "return", "escape", "tab",
-    "backspace", "lshift", "rshift", "lctrl", "f1",    "f2",   "f3",   "f4",    "f5",     "f6",     "f7",
-    "f8",        "f9",     "f10",    "f11",   "f12",   "back",
+    "a",         "b",      "c",      "d",     "e",     "f",   "g",    "h",     "i",      "j",      "k",
+    "l",         "m",      "n",      "o",     "p",     "q",   "r",    "s",     "t",      "u",      "v",
+    "w",         "x",      "y",      "z",     "0",     "1",   "2",    "3",     "4",      "5",      "6",
+    "7",         "8",      "9",      "left",  "right", "up",  "down", "space", "return", "escape", "tab",
+    "backspace", "lshift", "rshift", "lctrl", "lalt",  "f1",  "f2",   "f3",    "f4",     "f5",     "f6",
+    "f7",        "f8",     "f9",     "f10",   "f11",   "f12", "back",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 

@@ -57,6 +57,7 @@ enum class Key : int {
     LeftShift,
     RightShift,
     LeftCtrl,
+    LeftAlt,
     F1,
     F2,
     F3,

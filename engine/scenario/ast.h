@@ -104,6 +104,18 @@ struct KeyCmd {
 struct AppCmd {
     std::string event;
 };
+// `touch ID PHASE X Y`: a finger at normalised screen coordinates (0 0 bottom-left, 1 1 top-right).
+struct TouchCmd {
+    int id = 0;
+    std::string phase;  // began, moved, stationary, ended, canceled
+    double x = 0, y = 0;
+};
+struct AccelCmd {
+    double x = 0, y = 0, z = 0;  // g
+};
+struct ScreenshotCmd {
+    std::string file;
+};
 struct ExpectCmd {
     Expr expr;
 };
@@ -112,8 +124,9 @@ struct UntilCmd {
     double seconds = 0;
 };
 
-using CommandBody = std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd,
-                                 PrefClearCmd, KeyCmd, AppCmd, ExpectCmd, UntilCmd>;
+using CommandBody =
+    std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd, PrefClearCmd, KeyCmd,
+                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd>;
 
 struct Command {
     int line = 0;

@@ -66,6 +66,20 @@ public:
     virtual bool Key(const std::string& name, bool down, std::string& error) = 0;
     // "pause", "resume", "focus", "unfocus"
     virtual bool App(const std::string& event, std::string& error) = 0;
+    // A finger `id` in `phase` (began, moved, stationary, ended, canceled) at
+    // normalised screen coordinates, origin bottom-left; seen by the next frame.
+    virtual bool Touch(int /*id*/, const std::string& /*phase*/, double /*x*/, double /*y*/,
+                       std::string& error) {
+        return error = "this game has no touch input", false;
+    }
+    // The accelerometer's reading in g until the next one.
+    virtual bool Accel(const glm::vec3& /*g*/, std::string& error) {
+        return error = "this game has no accelerometer", false;
+    }
+    // Saves the last frame as PNG; windowed runs only.
+    virtual bool Screenshot(const std::string& /*file*/, std::string& error) {
+        return error = "screenshots need a windowed run", false;
+    }
 };
 
 }  // namespace eng::scenario

@@ -183,6 +183,21 @@ class ScriptRun {
         return HostResult(host_.App(c.event, error), error, "cannot send app " + c.event);
     }
 
+    bool Execute(const TouchCmd& c) {
+        std::string error;
+        return HostResult(host_.Touch(c.id, c.phase, c.x, c.y, error), error, "cannot send touch " + c.phase);
+    }
+
+    bool Execute(const AccelCmd& c) {
+        std::string error;
+        return HostResult(host_.Accel(glm::vec3(c.x, c.y, c.z), error), error, "cannot send accel");
+    }
+
+    bool Execute(const ScreenshotCmd& c) {
+        std::string error;
+        return HostResult(host_.Screenshot(c.file, error), error, "cannot save a screenshot to " + c.file);
+    }
+
     bool Execute(const ExpectCmd& c) {
         bool held = false;
         std::string actual;

@@ -1,18 +1,97 @@
 #include "game/controls/music_manager.h"
 
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
+
+eng::MusicDeck* MusicManager::deck() const {
+    eng::Mixer* mixer = world().service<eng::Mixer>();
+    return mixer ? &mixer->music() : nullptr;
+}
+
+void MusicManager::Refresh() {
+    eng::MusicDeck* d = deck();
+    nowPlaying = d && d->isPlaying() ? d->clip() : std::string();
+}
+
+void MusicManager::Awake() {
+    eng::MusicDeck* d = deck();
+    if (!d) return;
+    // The previous scene's manager may already have switched to the game tune
+    // before this scene loaded: keep it rather than reloading the menu clip.
+    if (!gamePlayClip.empty() && d->clip() == gamePlayClip) {
+        stichSound = 1;
+    } else {
+        stichSound = 0;
+        if (d->clip() != mainClip) d->SetClip(mainClip);
+    }
+    Refresh();
+}
+
+void MusicManager::Start() {
+    eng::MusicDeck* d = deck();
+    if (!d) return;
+    if (!musicStatus) {
+        d->Stop();
+    } else if (playOnAwake && !d->isPlaying()) {
+        d->Play();
+    }
+    Refresh();
+}
+
+void MusicManager::Update() {
+    Refresh();
+}
+
+void MusicManager::Switch(int to, const std::string& clip) {
+    if (!musicStatus) return;
+    eng::MusicDeck* d = deck();
+    if (stichSound != to) {
+        stichSound = to;
+        if (d) {
+            d->SetClip(clip);
+            d->Play();
+        }
+    } else if (d && !d->isPlaying()) {
+        d->Play();
+    }
+    Refresh();
+}
 
 void MusicManager::OpenGamePlay() {
     eng::log::Info("music: gameplay");
+    Switch(1, gamePlayClip);
 }
 
 void MusicManager::OpenMainMenu() {
     eng::log::Info("music: main menu");
+    Switch(0, mainClip);
+}
+
+void MusicManager::GameDB__OnChangeSoundSetting(int music_sound, bool val) {
+    eng::log::Info(std::string("MUSIC ") + (val ? "True" : "False"));
+    if (music_sound != 1) return;
+    musicStatus = val;
+    if (eng::MusicDeck* d = deck()) {
+        if (val) {
+            if (!d->isPlaying()) d->Play();
+        } else {
+            d->Stop();
+        }
+    }
+    Refresh();
 }
 
 void MusicManager::Register(eng::Registry& registry) {
     registry.Register<MusicManager>("MusicManager")
+        .Field("mainClip", &MusicManager::mainClip)
+        .Field("gamePlayClip", &MusicManager::gamePlayClip)
+        .Field("musicStatus", &MusicManager::musicStatus)
+        .Field("stichSound", &MusicManager::stichSound)
+        .Field("playOnAwake", &MusicManager::playOnAwake)
+        .Field("nowPlaying", &MusicManager::nowPlaying)
         .Op("OpenGamePlay", &MusicManager::OpenGamePlay)
-        .Op("OpenMainMenu", &MusicManager::OpenMainMenu);
+        .Op("OpenMainMenu", &MusicManager::OpenMainMenu)
+        .Op("GameDB__OnChangeSoundSetting", &MusicManager::GameDB__OnChangeSoundSetting);
 }

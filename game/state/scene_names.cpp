@@ -11,7 +11,8 @@ std::string NumberedLevel(int n) {
 }
 
 std::vector<std::string> All() {
-    std::vector<std::string> names = {Boot, Main, Game, NewTuning, Tuning, FreeDrive1, FreeDrive2, Garage};
+    std::vector<std::string> names = {Boot,       Main,       Game,   NewTuning,       Tuning,
+                                      FreeDrive1, FreeDrive2, Garage, "ProvingGround", "UiTest"};
     for (int n = 1; n <= kNumberedLevels; ++n)
         names.push_back(NumberedLevel(n));
     return names;

@@ -50,6 +50,13 @@ void Write(PrefStore& s, int i) {
 TEST(PrefStoreKillTest, KillAtAnyMomentLosesNoCommitAndNeverBreaksTheStore) {
     std::string tmpl = ::testing::TempDir() + "prefs-kill-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{tmpl};
     const std::string path = (fs::path(tmpl) / "prefs.db").string();
 
     std::mt19937 rng(std::random_device{}());
@@ -107,8 +114,6 @@ TEST(PrefStoreKillTest, KillAtAnyMomentLosesNoCommitAndNeverBreaksTheStore) {
     if (!HasFailure()) {
         EXPECT_GT(kept, 0) << "no kill landed after a commit";
     }
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // commands
         BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"@Car.speed == 3", "expected a command"},
-        BadLine{"touch 10 20", "command 'touch' is not available yet"},
-        BadLine{"screenshot shot", "command 'screenshot' is not available yet"},
+        BadLine{"ads rewarded available", "command 'ads' is not available yet"},
+        BadLine{"touch 10 20", "expected a touch phase"}, BadLine{"touch 0 began 1.5 0.5", "normalised"},
+        BadLine{"touch -1 began 0.5 0.5", "expected a touch id"}, BadLine{"accel 0 1", "expected z in g"},
+        BadLine{"screenshot", "screenshot needs a file name"},
         BadLine{"frames", "expected a frame count"}, BadLine{"frames -1", "0 or more"},
         BadLine{"frames 2.5", "whole number"}, BadLine{"frames 99999999999", "integer out of range"},
         BadLine{"frames 3 4", "unexpected '4'"}, BadLine{"frames 3x", "bad number '3x'"},
@@ -147,8 +149,9 @@ TEST(ParseTest, AcceptsEveryCommandForm) {
 
 TEST(ParseTest, LinesEndInLfOrCrlfAndCommentsAndBlanksAreSkipped) {
     std::string error;
-    auto script = Parse("# header\r\n\r\n   \nframes 1\r\n  # indented comment\nframes 2   # trailing\n",
-                        "t.scn", error);
+    auto script =
+        Parse("\xEF\xBB\xBF# header\r\n\r\n   \nframes 1\r\n  # indented comment\nframes 2   # trailing\n",
+              "t.scn", error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(script->commands.size(), 2u);
     EXPECT_EQ(script->commands[0].line, 4);

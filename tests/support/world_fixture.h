@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@
 namespace eng::test {
 
 class Recorder : public Component {
-public:
+  public:
     // Where every Recorder writes; set by the fixture for its lifetime.
     static inline std::vector<std::string>* log = nullptr;
     static inline int resets = 0;  // a static field and the target of a static operation
@@ -73,7 +74,7 @@ public:
 
 // A component with no steps, for references that must find a Recorder and don't.
 class Marker : public Component {
-public:
+  public:
     int value = 0;
 };
 
@@ -98,7 +99,7 @@ inline void RegisterTestTypes(Registry& registry) {
 }
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     WorldTest() {
         RegisterTestTypes(registry);
         Recorder::log = &log;
@@ -120,7 +121,8 @@ protected:
     // Loads between frames, as the launch does; the log then holds the load's steps.
     void Load(const std::string& name) { ASSERT_TRUE(world.LoadSceneNow(name)) << name; }
     void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            world.Frame(1.0 / 60.0);
     }
 
     // Any object, active or not, by "A/B" path.
@@ -140,11 +142,13 @@ protected:
         throw std::runtime_error("no recorder " + pathAndLabel);
     }
 
-    // The log restricted to some steps (all when `steps` is empty), then cleared.
-    std::vector<std::string> Take(const std::set<std::string>& steps = {}) {
+    // The log, then cleared; with `keep`, only lines naming a kept step
+    // ("Update") or kept whole ("A.Update").
+    std::vector<std::string> Take(const std::set<std::string>& keep = {}) {
         std::vector<std::string> out;
         for (auto& line : log)
-            if (steps.empty() || steps.count(line.substr(line.rfind('.') + 1))) out.push_back(std::move(line));
+            if (keep.empty() || keep.count(line) || keep.count(line.substr(line.rfind('.') + 1)))
+                out.push_back(std::move(line));
         log.clear();
         return out;
     }

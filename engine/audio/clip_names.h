@@ -1,0 +1,14 @@
+#pragma once
+
+// Names of the clips the engine makes at start, as scenes and code ask for them.
+namespace eng::clips {
+
+inline constexpr const char* MenuMusic = "music_menu";
+inline constexpr const char* GameplayMusic = "music_gameplay";
+inline constexpr const char* UiClick = "ui_click";
+inline constexpr const char* Impact = "impact";
+inline constexpr const char* Splash = "splash";
+inline constexpr const char* WinchMotor = "winch_motor";  // loops
+inline constexpr const char* Coin = "coin";
+
+}  // namespace eng::clips

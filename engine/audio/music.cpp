@@ -1,0 +1,460 @@
+#include "engine/audio/music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/clip_names.h"
+#include "engine/audio/synth.h"
+
+namespace eng {
+namespace {
+
+using synth::kTwoPi;
+using synth::LoopBuffer;
+using synth::Wavetable;
+
+struct Chord {
+    int root;                // bass note (MIDI)
+    std::vector<int> tones;  // intervals above the root
+};
+
+Chord Major(int root) {
+    return {root, {0, 4, 7}};
+}
+Chord Minor(int root) {
+    return {root, {0, 3, 7}};
+}
+Chord Add(Chord c, int interval) {
+    c.tones.push_back(interval);
+    return c;
+}
+
+// Pitches of the chord folded into [low, low + 12), sorted: close voicings that
+// move little from chord to chord.
+std::vector<int> Voice(const Chord& c, int low) {
+    std::vector<int> out;
+    for (int i : c.tones) {
+        int n = c.root + i;
+        while (n < low)
+            n += 12;
+        while (n >= low + 12)
+            n -= 12;
+        out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool InChord(const Chord& c, int note) {
+    for (int i : c.tones)
+        if (((note - c.root - i) % 12 + 12) % 12 == 0) return true;
+    return false;
+}
+
+struct Song {
+    double bpm = 100.0;
+    std::vector<Chord> bars;
+    std::vector<int> scale;  // pitch classes the melody may use
+    int melodyLow = 64, melodyHigh = 81;
+    uint32_t seed = 1;
+};
+
+// Renders notes and drum hits into looping stereo layers.
+class Studio {
+  public:
+    Studio(const Song& song, int sampleRate)
+        : sr_(sampleRate),
+          beat_(60.0 / song.bpm),
+          frames_(static_cast<size_t>(
+              std::llround(beat_ * 4.0 * static_cast<double>(song.bars.size()) * sampleRate))) {}
+
+    size_t frames() const { return frames_; }
+    double beat() const { return beat_; }
+    double Bar(int bar) const { return bar * 4.0 * beat_; }
+    int sampleRate() const { return sr_; }
+    LoopBuffer MakeLayer() const { return LoopBuffer(frames_); }
+
+    // One pitched note. `env(t)` is the amplitude at t seconds after the start;
+    // it must be zero at 0 and at `length`.
+    void Note(LoopBuffer& out, double start, double length, double hz, float amp, float pan,
+              const Wavetable& wave, const std::function<double(double)>& env, double vibrato = 0.0) const {
+        float gl, gr;
+        synth::Pan(pan, gl, gr);
+        const size_t first = static_cast<size_t>(std::llround(start * sr_));
+        const size_t count = static_cast<size_t>(length * sr_);
+        double phase = 0.0;
+        for (size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / sr_;
+            const double wob =
+                vibrato > 0.0 ? vibrato * std::sin(kTwoPi * 5.2 * t) * std::min(1.0, t / 0.4) : 0.0;
+            phase += hz * (1.0 + wob) / sr_;
+            const float v = static_cast<float>(wave.At(phase) * env(t)) * amp;
+            out.Add(first + i, v * gl, v * gr);
+        }
+    }
+
+    void Kick(LoopBuffer& out, double start, float amp) const {
+        double phase = 0.0;
+        const size_t first = static_cast<size_t>(std::llround(start * sr_));
+        const size_t count = static_cast<size_t>(0.42 * sr_);
+        for (size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / sr_;
+            phase += (48.0 + 75.0 * std::exp(-t / 0.032)) / sr_;
+            const double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.16) * Fade(t, 0.42);
+            const float v = static_cast<float>(std::sin(kTwoPi * phase) * env) * amp;
+            out.Add(first + i, v, v);
+        }
+    }
+
+    // A drum head under a noise burst; `brush` drops the head and softens the top for the menu.
+    void Snare(LoopBuffer& out, double start, float amp, bool brush, uint32_t seed) const {
+        synth::Noise noise(seed);
+        synth::OnePole lo(brush ? 2800.0 : 5000.0, sr_), hi(brush ? 400.0 : 220.0, sr_);
+        const double tau = brush ? 0.11 : 0.085;
+        const double length = 0.35;
+        const size_t first = static_cast<size_t>(std::llround(start * sr_));
+        const size_t count = static_cast<size_t>(length * sr_);
+        for (size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / sr_;
+            const float n = noise.Next();
+            const double band = lo.Low(n) - hi.Low(n);
+            const double head = brush ? 0.0 : 0.6 * std::sin(kTwoPi * 185.0 * t) * std::exp(-t / 0.045);
+            const double env = std::min(1.0, t / (brush ? 0.006 : 0.0015)) * Fade(t, length);
+            const float v = static_cast<float>((band * 1.8 * std::exp(-t / tau) + head) * env) * amp;
+            out.Add(first + i, v * 0.95f, v);
+        }
+    }
+
+    void Hat(LoopBuffer& out, double start, float amp, double tau, float pan, uint32_t seed) const {
+        synth::Noise noise(seed);
+        synth::OnePole lp(7000.0, sr_);
+        float gl, gr;
+        synth::Pan(pan, gl, gr);
+        const double length = std::min(0.4, tau * 6.0);
+        const size_t first = static_cast<size_t>(std::llround(start * sr_));
+        const size_t count = static_cast<size_t>(length * sr_);
+        for (size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / sr_;
+            const double env = std::min(1.0, t / 0.001) * std::exp(-t / tau) * Fade(t, length);
+            const float v = static_cast<float>(lp.High(noise.Next()) * env) * amp;
+            out.Add(first + i, v * gl, v * gr);
+        }
+    }
+
+    // Ping-pong echo applied around the loop: run twice so the echoes that
+    // spill over the end are already there at the start.
+    void Echo(LoopBuffer& layer, double delaySeconds, float feedback, float wet) const {
+        auto& d = layer.data();
+        const size_t n = frames_;
+        const size_t delay = static_cast<size_t>(delaySeconds * sr_);
+        std::vector<float> dry = d, acc(d.size(), 0.0f);
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < n; ++i) {
+                const size_t j = (i + n - delay % n) % n;
+                // Left repeats the right and vice versa, with a darker tone each time.
+                acc[2 * i] = dry[2 * i + 1] * 0.5f + dry[2 * i] * 0.2f + feedback * acc[2 * j + 1];
+                acc[2 * i + 1] = dry[2 * i] * 0.5f + dry[2 * i + 1] * 0.2f + feedback * acc[2 * j];
+            }
+        // acc[i] holds what enters the delay at i; the echo heard at i left it `delay` earlier.
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + n - delay % n) % n;
+            d[2 * i] = dry[2 * i] + wet * acc[2 * j];
+            d[2 * i + 1] = dry[2 * i + 1] + wet * acc[2 * j + 1];
+        }
+    }
+
+    // A one-pole low-pass around the loop (two passes, so it is seamless).
+    void Soften(LoopBuffer& layer, double cutoff) const {
+        auto& d = layer.data();
+        synth::OnePole l(cutoff, sr_), r(cutoff, sr_);
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < frames_; ++i) {
+                const float yl = l.Low(d[2 * i]), yr = r.Low(d[2 * i + 1]);
+                if (pass == 1) d[2 * i] = yl, d[2 * i + 1] = yr;
+            }
+    }
+
+    static double Fade(double t, double length) {
+        const double left = length - t;
+        return left >= 0.02 ? 1.0 : std::max(0.0, left / 0.02);
+    }
+
+  private:
+    int sr_;
+    double beat_;
+    size_t frames_;
+};
+
+// Envelopes ---------------------------------------------------------------------------------------
+
+std::function<double(double)> PadEnv(double hold) {
+    const synth::Adsr adsr{0.45, 0.8, 0.75, 0.9};
+    return [adsr, hold](double t) { return adsr.At(t, hold); };
+}
+
+// Struck and left to ring: a quick attack, an exponential fall, a short release.
+std::function<double(double)> PluckEnv(double hold, double tau, double release) {
+    return [=](double t) {
+        const double a = std::min(1.0, t / 0.004) * std::exp(-t / tau);
+        if (t <= hold) return a;
+        const double x = std::min(1.0, (t - hold) / release);
+        return a * (1.0 - x) * (1.0 - x);
+    };
+}
+
+std::function<double(double)> LeadEnv(double hold) {
+    const synth::Adsr adsr{0.025, 0.18, 0.65, 0.22};
+    return [adsr, hold](double t) { return adsr.At(t, hold); };
+}
+
+// The melody ----------------------------------------------------------------------------------------
+
+struct MelodyNote {
+    double beat;    // from the start of its bar
+    double length;  // in beats
+    int pitch;
+};
+
+int NearestInScale(const Song& song, int pitch) {
+    for (int d = 0; d < 12; ++d)
+        for (int s : {pitch - d, pitch + d})
+            for (int pc : song.scale)
+                if (((s % 12) + 12) % 12 == pc) return s;
+    return pitch;
+}
+
+int NearestChordTone(const Chord& c, int pitch) {
+    for (int d = 0; d < 12; ++d)
+        for (int s : {pitch - d, pitch + d})
+            if (InChord(c, s)) return s;
+    return pitch;
+}
+
+// A two-bar call is invented once per phrase; its rhythm and contour are reused
+// for the answer, landing on the chords of the moment. Strong beats take chord
+// tones, so the tune always sits on the harmony.
+std::vector<std::vector<MelodyNote>> Compose(const Song& song,
+                                             const std::vector<std::vector<double>>& rhythms, int firstBar) {
+    synth::Noise rng(song.seed);
+    const int bars = static_cast<int>(song.bars.size());
+    std::vector<std::vector<MelodyNote>> out(static_cast<size_t>(bars));
+    const int centre = (song.melodyLow + song.melodyHigh) / 2;
+    int pitch = centre;
+    std::vector<std::vector<double>> motif;  // chosen rhythms of the call
+    std::vector<int> contour;                // scale steps of the call
+    for (int bar = firstBar; bar < bars; bar += 2) {
+        const bool call = ((bar - firstBar) / 2) % 2 == 0;
+        if (call) {
+            motif.clear();
+            contour.clear();
+            for (int k = 0; k < 2; ++k)
+                motif.push_back(
+                    rhythms[static_cast<size_t>(rng.Unit() * static_cast<double>(rhythms.size()))]);
+        }
+        size_t step = 0;
+        for (int k = 0; k < 2 && bar + k < bars; ++k) {
+            const Chord& chord = song.bars[static_cast<size_t>(bar + k)];
+            const std::vector<double>& rhythm = motif[static_cast<size_t>(k)];
+            const bool last = bar + k == bars - 1;
+            for (size_t i = 0; i < rhythm.size(); ++i) {
+                const double at = rhythm[i];
+                const double next = i + 1 < rhythm.size() ? rhythm[i + 1] : 4.0;
+                int move;
+                if (call) {
+                    // Mostly steps, sometimes a leap, pulled back toward the middle.
+                    const double r = rng.Unit();
+                    move = r < 0.35 ? 1 : r < 0.7 ? -1 : r < 0.85 ? 2 : -2;
+                    if (pitch > centre + 5) move = -std::abs(move);
+                    if (pitch < centre - 5) move = std::abs(move);
+                    contour.push_back(move);
+                } else {
+                    move = step < contour.size() ? contour[step] : 0;
+                }
+                ++step;
+                pitch = NearestInScale(song, pitch + move * 2);
+                const bool strong = std::fmod(at, 2.0) == 0.0;
+                if (strong || i == 0) pitch = NearestChordTone(chord, pitch);
+                pitch = std::clamp(pitch, song.melodyLow, song.melodyHigh);
+                double len = (next - at) * 0.92;
+                if (last && i + 1 == rhythm.size()) {
+                    // The loop's last note comes home and rings into the first bar.
+                    pitch = NearestChordTone(song.bars[0], pitch);
+                    len = next - at + 0.5;
+                }
+                out[static_cast<size_t>(bar + k)].push_back({at, len, pitch});
+            }
+        }
+    }
+    return out;
+}
+
+void Cancelled(const std::atomic<bool>* cancel, bool& stop) {
+    stop = stop || (cancel && cancel->load(std::memory_order_relaxed));
+}
+
+AudioClip Finish(const char* name, int sr, std::vector<LoopBuffer*> layers, std::vector<float> gains) {
+    AudioClip clip;
+    clip.name = name;
+    clip.channels = 2;
+    clip.sampleRate = sr;
+    clip.samples.assign(layers.front()->data().size(), 0.0f);
+    for (size_t l = 0; l < layers.size(); ++l) {
+        const auto& d = layers[l]->data();
+        for (size_t i = 0; i < d.size(); ++i)
+            clip.samples[i] += d[i] * gains[l];
+    }
+    synth::Normalize(clip.samples, 0.7f);
+    return clip;
+}
+
+}  // namespace
+
+std::optional<AudioClip> ComposeMenuMusic(int sr, const std::atomic<bool>* cancel) {
+    // D major, unhurried: I vi IV V, then a turn through ii and iii.
+    Song song;
+    song.bpm = 86.0;
+    song.seed = 0x5eed01u;
+    song.scale = {2, 4, 6, 9, 11};  // D major pentatonic
+    song.melodyLow = 66;
+    song.melodyHigh = 81;
+    const Chord D = Add(Major(50), 14), Bm = Add(Minor(47), 10), G = Add(Major(43), 11),
+                A = Add(Major(45), 14), Em = Add(Minor(40), 10), Fsm = Minor(42);
+    song.bars = {D, Bm, G, A, D, Bm, Em, A, G, A, Fsm, Bm, G, A, D, D};
+    Studio s(song, sr);
+    const double b = s.beat();
+    bool stop = false;
+
+    LoopBuffer pad = s.MakeLayer(), keys = s.MakeLayer(), bass = s.MakeLayer(), lead = s.MakeLayer(),
+               drums = s.MakeLayer();
+    for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
+        const Chord& c = song.bars[static_cast<size_t>(bar)];
+        const double t0 = s.Bar(bar);
+        // Pad: the chord held for the bar, two slightly detuned voices spread wide.
+        for (int note : Voice(c, 57))
+            for (float detune : {-0.004f, 0.004f})
+                s.Note(pad, t0, 4 * b + 0.9, synth::MidiToHz(note) * (1.0 + detune), 0.11f,
+                       detune < 0 ? -0.5f : 0.5f, Wavetable::Soft(), PadEnv(4 * b));
+        // Keys: a gentle eighth-note arpeggio, up and back.
+        const std::vector<int> tones = Voice(c, 62);
+        const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+        for (int e = 0; e < 8; ++e) {
+            const int idx = order[e] % static_cast<int>(tones.size() + 1);
+            const int note =
+                idx < static_cast<int>(tones.size()) ? tones[static_cast<size_t>(idx)] : tones[0] + 12;
+            const float accent = e % 2 == 0 ? 1.0f : 0.75f;
+            s.Note(keys, t0 + e * 0.5 * b, 1.2, synth::MidiToHz(note), 0.12f * accent, e % 2 ? 0.35f : -0.35f,
+                   Wavetable::Keys(), PluckEnv(0.5 * b, 0.35, 0.6));
+        }
+        // Bass: root, a pickup to the fifth, root again.
+        const int root = c.root;
+        s.Note(bass, t0, 1.6 * b, synth::MidiToHz(root), 0.42f, 0.0f, Wavetable::Round(),
+               PluckEnv(1.4 * b, 0.9, 0.12));
+        s.Note(bass, t0 + 1.5 * b, 0.6 * b, synth::MidiToHz(root + 7), 0.3f, 0.0f, Wavetable::Round(),
+               PluckEnv(0.45 * b, 0.6, 0.1));
+        s.Note(bass, t0 + 2 * b, 2.1 * b + 0.2, synth::MidiToHz(root), 0.38f, 0.0f, Wavetable::Round(),
+               PluckEnv(1.9 * b, 0.9, 0.15));
+        // Drums: a soft kick on one and three, a brushed snare on three, light hats.
+        s.Kick(drums, t0, 0.55f);
+        s.Kick(drums, t0 + 2.5 * b, 0.3f);
+        s.Snare(drums, t0 + 2 * b, 0.22f, true, 1000u + static_cast<uint32_t>(bar));
+        for (int e = 0; e < 8; ++e)
+            s.Hat(drums, t0 + e * 0.5 * b + (e % 2 ? 0.06 * b : 0.0), e % 2 ? 0.05f : 0.08f, 0.03, 0.3f,
+                  2000u + static_cast<uint32_t>(bar * 8 + e));
+    }
+    // Melody from the fifth bar: the first four breathe with pad and keys only.
+    const std::vector<std::vector<double>> rhythms = {{0, 1.5, 2, 3},   {0, 2, 3}, {0, 1, 2},
+                                                      {0, 0.5, 1, 2.5}, {0, 3},    {1, 2, 3, 3.5}};
+    const auto melody = Compose(song, rhythms, 4);
+    for (int bar = 0; bar < 16 && !stop; ++bar)
+        for (const MelodyNote& n : melody[static_cast<size_t>(bar)]) {
+            const double hold = n.length * b;
+            s.Note(lead, s.Bar(bar) + n.beat * b, hold + 0.25, synth::MidiToHz(n.pitch), 0.2f, 0.1f,
+                   Wavetable::Hollow(), LeadEnv(hold), 0.004);
+        }
+    Cancelled(cancel, stop);
+    if (stop) return std::nullopt;
+    s.Soften(pad, 1600.0);
+    s.Echo(keys, 0.75 * b, 0.3f, 0.35f);
+    s.Echo(lead, 0.75 * b, 0.3f, 0.3f);
+    return Finish(clips::MenuMusic, sr, {&pad, &keys, &bass, &lead, &drums}, {1.0f, 1.0f, 1.0f, 1.0f, 0.9f});
+}
+
+std::optional<AudioClip> ComposeGameplayMusic(int sr, const std::atomic<bool>* cancel) {
+    // A minor with drive: i VI III VII, and a lift through v to the major V that
+    // pulls the loop back to its start.
+    Song song;
+    song.bpm = 118.0;
+    song.seed = 0x5eed02u;
+    song.scale = {9, 0, 2, 4, 7};  // A minor pentatonic
+    song.melodyLow = 64;
+    song.melodyHigh = 81;
+    const Chord Am = Minor(45), F = Add(Major(41), 11), C = Major(48), G = Major(43), Em = Minor(40),
+                E = Major(40);
+    song.bars = {Am, F, C, G, Am, F, C, G, F, G, Em, Am, F, G, Am, E};
+    Studio s(song, sr);
+    const double b = s.beat();
+    bool stop = false;
+
+    LoopBuffer pad = s.MakeLayer(), keys = s.MakeLayer(), bass = s.MakeLayer(), lead = s.MakeLayer(),
+               drums = s.MakeLayer();
+    for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
+        const Chord& c = song.bars[static_cast<size_t>(bar)];
+        const double t0 = s.Bar(bar);
+        for (int note : Voice(c, 55))
+            for (float detune : {-0.005f, 0.005f})
+                s.Note(pad, t0, 4 * b + 0.9, synth::MidiToHz(note) * (1.0 + detune), 0.07f,
+                       detune < 0 ? -0.6f : 0.6f, Wavetable::Soft(), PadEnv(4 * b));
+        // Keys: a bouncing arpeggio, two octaves of chord tones.
+        const std::vector<int> tones = Voice(c, 64);
+        const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+        for (int e = 0; e < 8; ++e) {
+            const int note = tones[static_cast<size_t>(order[e]) % tones.size()] + (e >= 4 ? 12 : 0);
+            s.Note(keys, t0 + e * 0.5 * b, 0.6, synth::MidiToHz(note), e % 2 ? 0.07f : 0.1f,
+                   e % 2 ? 0.4f : -0.4f, Wavetable::Keys(), PluckEnv(0.4 * b, 0.18, 0.12));
+        }
+        // Bass: driving eighths with an octave jump and a fifth.
+        const int pattern[8] = {0, 0, 12, 0, 0, 7, 12, 0};
+        for (int e = 0; e < 8; ++e)
+            s.Note(bass, t0 + e * 0.5 * b, 0.5 * b + 0.08, synth::MidiToHz(c.root + pattern[e]),
+                   e % 2 ? 0.3f : 0.4f, 0.0f, Wavetable::Round(), PluckEnv(0.4 * b, 0.22, 0.06));
+        // Drums: kick on one, the and of two, and three; snare on the backbeat.
+        s.Kick(drums, t0, 0.8f);
+        s.Kick(drums, t0 + 1.5 * b, 0.45f);
+        s.Kick(drums, t0 + 2 * b, 0.7f);
+        s.Snare(drums, t0 + b, 0.35f, false, 3000u + static_cast<uint32_t>(bar * 2));
+        s.Snare(drums, t0 + 3 * b, 0.35f, false, 3001u + static_cast<uint32_t>(bar * 2));
+        if (bar % 4 == 3) {  // a small fill into each phrase
+            s.Snare(drums, t0 + 3.5 * b, 0.18f, false, 3500u + static_cast<uint32_t>(bar));
+            s.Snare(drums, t0 + 3.75 * b, 0.24f, false, 3600u + static_cast<uint32_t>(bar));
+        }
+        for (int e = 0; e < 8; ++e) {
+            const bool open = bar % 4 == 3 && e == 7;
+            s.Hat(drums, t0 + e * 0.5 * b, e % 2 ? 0.11f : 0.07f, open ? 0.14 : 0.028, -0.3f,
+                  4000u + static_cast<uint32_t>(bar * 8 + e));
+        }
+    }
+    const std::vector<std::vector<double>> rhythms = {{0, 0.5, 1, 2, 3},   {0, 1, 1.5, 2, 3.5},
+                                                      {0, 1.5, 2, 2.5, 3}, {0, 0.5, 1.5, 2, 3},
+                                                      {0, 2, 2.5, 3},      {0, 1, 2, 3}};
+    const auto melody = Compose(song, rhythms, 4);
+    for (int bar = 0; bar < 16 && !stop; ++bar)
+        for (const MelodyNote& n : melody[static_cast<size_t>(bar)]) {
+            const double hold = n.length * b;
+            s.Note(lead, s.Bar(bar) + n.beat * b, hold + 0.25, synth::MidiToHz(n.pitch), 0.16f, 0.05f,
+                   Wavetable::Soft(), LeadEnv(hold), 0.005);
+        }
+    Cancelled(cancel, stop);
+    if (stop) return std::nullopt;
+    s.Soften(pad, 1300.0);
+    s.Soften(lead, 3500.0);
+    s.Echo(keys, 0.75 * b, 0.25f, 0.25f);
+    s.Echo(lead, 0.75 * b, 0.3f, 0.3f);
+    return Finish(clips::GameplayMusic, sr, {&pad, &keys, &bass, &lead, &drums},
+                  {1.0f, 0.9f, 1.0f, 1.0f, 1.0f});
+}
+
+}  // namespace eng

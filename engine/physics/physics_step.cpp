@@ -1,0 +1,158 @@
+// One fixed step: components -> Bullet, the sub-steps with the wheels, Bullet -> components.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/physics_state.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/physics/wheel_sim.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kFrictionPasses = 4;
+
+}  // namespace
+
+void PhysicsState::PreStep(double dt) {
+    const btVector3 g = world.getGravity();
+    for (auto& [id, rec] : bodies) {
+        if (!rec->body) continue;  // built by the Sync below
+        Rigidbody& rb = *rec->rb;
+        btRigidBody& body = *rec->body;
+        if (rb.isKinematic != rec->appliedKinematic) {
+            rec->shapeDirty = true;  // flags, mass and pairs change together
+            structureDirty = true;
+            filterDirty = true;
+        } else if (!rb.isKinematic && rb.mass != rec->appliedMass) {
+            const float mass = std::max(rb.mass, 1e-4f);
+            btVector3 inertia(0, 0, 0);
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            body.setMassProps(mass, inertia);
+            body.updateInertiaTensor();
+            rec->appliedMass = rb.mass;
+        }
+        const int layer = rb.gameObject().layer & 31;
+        if (layer != rec->proxy.layer) {
+            rec->proxy.layer = layer;
+            filterDirty = true;
+        }
+    }
+    for (auto& [id, rec] : colliderRecords)
+        if (rec->object && (rec->collider->gameObject().layer & 31) != rec->proxy.layer) {
+            rec->proxy.layer = rec->collider->gameObject().layer & 31;
+            filterDirty = true;
+        }
+    Sync();
+
+    for (auto& [id, rec] : bodies) {
+        Rigidbody& rb = *rec->rb;
+        btRigidBody& body = *rec->body;
+        body.setGravity(rb.useGravity && !rb.isKinematic ? g : btVector3(0, 0, 0));
+        const glm::vec3 lp = rb.transform().localPosition;
+        const glm::quat lq = rb.transform().localRotation;
+        if (rb.isKinematic) {
+            rec->kinFrom = body.getWorldTransform();
+            rec->kinTo = BodyFrame(rb, rec->com);
+        } else if (!rec->written || lp != rec->writtenPos || lq != rec->writtenRot) {
+            // Moved by code since the last step: a teleport.
+            const btTransform t = BodyFrame(rb, rec->com);
+            body.setWorldTransform(t);
+            body.setInterpolationWorldTransform(t);
+        }
+        rec->stepVel = body.getLinearVelocity();
+        rec->stepAngVel = body.getAngularVelocity();
+    }
+    for (auto& [id, rec] : colliderRecords) {
+        if (!rec->object || rec->owner) continue;
+        if (ChainUnchanged(*rec)) continue;
+        glm::vec3 pos, scale;
+        glm::quat rot;
+        WorldPose(rec->collider->gameObject(), pos, rot, scale);
+        if (glm::any(glm::greaterThan(glm::abs(scale - rec->lastScale), glm::abs(rec->lastScale) * 1e-5f))) {
+            rec->dirty = true;  // a new size needs a new shape
+            structureDirty = true;
+            continue;
+        }
+        const glm::vec3 offset = scale * (rec->collider->center + rec->collider->ShapeOffset(scale));
+        rec->object->setWorldTransform(bt::T(pos + rot * offset, rot));
+        world.updateSingleAabb(rec->object.get());
+        StaticPoseSeen(*rec, scale);
+    }
+    if (structureDirty) Sync();
+    for (auto& [id, w] : wheels)
+        WheelPrepare(*w, *this);
+    (void)dt;
+}
+
+void PhysicsState::PostStep() {
+    for (auto& [id, rec] : bodies) {
+        Rigidbody& rb = *rec->rb;
+        rb.pendingForce = glm::vec3(0.0f);
+        rb.pendingTorque = glm::vec3(0.0f);
+        if (rb.isKinematic) continue;
+        const btTransform& t = rec->body->getWorldTransform();
+        const glm::quat rot = glm::normalize(bt::Q(t.getRotation()));
+        const glm::vec3 pos = bt::V(t.getOrigin()) - rot * rec->com;
+        rb.transform().SetPosition(pos);
+        rb.transform().SetRotation(rot);
+        rec->writtenPos = rb.transform().localPosition;
+        rec->writtenRot = rb.transform().localRotation;
+        rec->written = true;
+    }
+    for (auto& [id, j] : joints)
+        if (j->constraint_ && !j->constraint_->isEnabled() && std::isfinite(j->breakForce)) {
+            j->broken_ = true;
+            DestroyJoint(*j);
+        }
+}
+
+void PhysicsWorld::Step(double dt) {
+    PhysicsState& s = *state_;
+    const float h = static_cast<float>(dt / subSteps_);
+    lastSubDt_ = h;
+    s.PreStep(dt);
+    if (s.listsDirty) s.RefreshLists();
+    for (int i = 0; i < subSteps_; ++i) {
+        const float f = static_cast<float>(i + 1) / static_cast<float>(subSteps_);
+        for (BodyRecord* rec : s.bodyList) {
+            Rigidbody& rb = *rec->rb;
+            btRigidBody& body = *rec->body;
+            if (rb.isKinematic) {
+                btTransform t;
+                t.setOrigin(rec->kinFrom.getOrigin().lerp(rec->kinTo.getOrigin(), f));
+                t.setRotation(rec->kinFrom.getRotation().slerp(rec->kinTo.getRotation(), f));
+                body.setWorldTransform(t);
+                continue;
+            }
+            if (rb.pendingForce != glm::vec3(0.0f)) body.applyCentralForce(bt::V(rb.pendingForce));
+            if (rb.pendingTorque != glm::vec3(0.0f)) body.applyTorque(bt::V(rb.pendingTorque));
+            if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rb.drag * h));
+            if (rb.angularDrag > 0)
+                body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rb.angularDrag * h));
+        }
+        for (ColliderRecord* rec : s.followers)
+            if (rec->owner->body)
+                rec->object->setWorldTransform(rec->owner->body->getWorldTransform() * rec->localToBody);
+        for (WheelCollider* w : s.wheelList)
+            WheelSuspension(*w, s, h);
+        for (int pass = 0; pass < kFrictionPasses; ++pass)
+            for (WheelCollider* w : s.wheelList)
+                WheelFriction(*w, h);
+        for (WheelCollider* w : s.wheelList)
+            WheelFinish(*w, h);
+        s.world.stepSimulation(h, 0, h);
+    }
+    s.PostStep();
+    s.CollectPairs();
+    ++stepCount_;
+}
+
+}  // namespace eng

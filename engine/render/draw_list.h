@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace eng {
+
+class World;
+class Camera;
+
+// The sun, sky, ambient and fog in effect this frame, read from the scene's
+// Light and RenderSettings (their defaults when it has none).
+struct Environment {
+    glm::vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // the way the light travels, unit
+    glm::vec3 sunColor{1.0f};                     // colour × intensity
+    bool shadows = true;
+    float shadowStrength = 0.75f;
+    glm::vec3 skyColor{0.0f};
+    glm::vec3 horizonColor{0.0f};
+    glm::vec3 groundColor{0.0f};
+    float ambientIntensity = 0.0f;
+    glm::vec3 fogColor{0.0f};
+    float fogStart = 0.0f, fogEnd = 1.0f;
+    float shadowDistance = 40.0f;
+    glm::vec3 shadowFocus{0.0f};
+};
+
+// One mesh to draw with one material.
+struct DrawItem {
+    std::shared_ptr<Mesh> mesh;
+    uint32_t meshId = 0;  // the backend's name for it, set by the renderer
+    glm::mat4 model{1.0f};
+    Material material;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    bool transparent = false;
+    bool mirrored = false;      // a negative scale turns the winding inside out
+    float viewDistance = 0.0f;  // for sorting transparent items
+};
+
+// Camera-facing geometry (lines, particles) already in world space.
+struct BillboardVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+// What one camera sees.
+struct CameraView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec4 viewport{0, 0, 1, 1};  // pixels: x, y (from the bottom), w, h
+    std::string clearFlags = "sky";
+    glm::vec4 backgroundColor{0.52f, 0.70f, 0.88f, 1.0f};
+    float farClip = 1000.0f;
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;        // back to front
+    std::vector<BillboardVertex> billboards;  // triangles, blended
+};
+
+// Everything a backend needs for one frame.
+struct FrameData {
+    int width = 0, height = 0;  // drawable size in pixels
+    Environment environment;
+    glm::mat4 lightViewProjection{1.0f};
+    std::vector<DrawItem> shadowCasters;  // around the focus
+    std::vector<CameraView> cameras;      // in rising depth
+};
+
+// Reads the world's cameras, renderers, lines and particles into `frame`
+// (cleared first). Pure CPU work; the same headless and windowed.
+// `focus`, when alive, is what the shadows follow if the scene's
+// RenderSettings names none.
+void BuildFrame(World& world, int width, int height, FrameData& frame, const GameObject* focus = nullptr);
+// The environment alone (first Light, first RenderSettings).
+Environment ReadEnvironment(World& world);
+
+}  // namespace eng

@@ -1,0 +1,461 @@
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/backend.h"
+#include "engine/render/gl_canvas.h"
+#include "engine/render/gl_shaders.h"
+#include "engine/render/textures.h"
+
+namespace eng {
+namespace {
+
+constexpr int kShadowSize = 2048;
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    size_t vertexBytes = 0, indexBytes = 0;
+};
+
+// Uniform locations of the lit program, looked up once.
+struct LitUniforms {
+    GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color, sunDirection,
+        sunColor, skyColor, groundColor, ambient, fogColor, fogRange, cameraPosition, shadowStrength,
+        shadowTexel, cutout, mainTex, decalTex, shadowMap, normalOffset;
+};
+
+class GlBackend : public RenderBackend {
+  public:
+    bool Init(std::string& error);
+    ~GlBackend() override;
+
+    bool draws() const override { return true; }
+    void UploadMesh(uint32_t id, const Mesh& mesh) override;
+    void DestroyMesh(uint32_t id) override;
+    void Draw(const FrameData& frame, RenderStats& stats) override;
+    Canvas2D& canvas() override { return canvas_; }
+    void Resize(int width, int height) override { canvas_.Resize(width, height); }
+    void DrawCanvas(int width, int height, RenderStats& stats) override {
+        canvas_.Flush(width, height, stats);
+    }
+    void RedrawCanvas(int width, int height, RenderStats& stats) override {
+        canvas_.Redraw(width, height, stats);
+    }
+
+  private:
+    GLuint Texture(const std::string& name, GLuint fallback);
+    void DrawShadows(const FrameData& frame, RenderStats& stats);
+    void DrawSky(const FrameData& frame, const CameraView& view, RenderStats& stats);
+    void DrawItems(const FrameData& frame, const CameraView& view, const std::vector<DrawItem>& items,
+                   bool blend, RenderStats& stats);
+    void DrawBillboards(const FrameData& frame, const CameraView& view, RenderStats& stats);
+
+    GLuint lit_ = 0, shadow_ = 0, sky_ = 0, billboard_ = 0;
+    LitUniforms u_{};
+    GLint shadowModel_ = -1, shadowLvp_ = -1;
+    GLint skyInverse_ = -1, skySky_ = -1, skyHorizon_ = -1, skyFog_ = -1, skySunDir_ = -1, skySunColor_ = -1;
+    GLint bbViewProjection_ = -1, bbLight_ = -1, bbFogColor_ = -1, bbFogRange_ = -1, bbCamera_ = -1;
+    GLuint emptyVao_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    GLuint white_ = 0, clear_ = 0;
+    std::unordered_map<std::string, GLuint> textures_;
+    std::unordered_set<std::string> unknownTextures_;  // each reported once
+    std::unordered_map<uint32_t, GpuMesh> meshes_;
+    gl::GlCanvas canvas_;
+};
+
+GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return tex;
+}
+
+bool GlBackend::Init(std::string& error) {
+    lit_ = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, "lit", error);
+    shadow_ = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow", error);
+    sky_ = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, "sky", error);
+    billboard_ = gl::BuildProgram(gl::kBillboardVertex, gl::kBillboardFragment, "billboard", error);
+    if (!lit_ || !shadow_ || !sky_ || !billboard_ || !canvas_.Init(error)) return false;
+
+    auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    u_ = {at(lit_, "uModel"),          at(lit_, "uNormalMatrix"),
+          at(lit_, "uViewProjection"), at(lit_, "uLightViewProjection"),
+          at(lit_, "uUvTransform"),    at(lit_, "uColor"),
+          at(lit_, "uSunDirection"),   at(lit_, "uSunColor"),
+          at(lit_, "uSkyColor"),       at(lit_, "uGroundColor"),
+          at(lit_, "uAmbient"),        at(lit_, "uFogColor"),
+          at(lit_, "uFogRange"),       at(lit_, "uCameraPosition"),
+          at(lit_, "uShadowStrength"), at(lit_, "uShadowTexel"),
+          at(lit_, "uCutout"),         at(lit_, "uMainTex"),
+          at(lit_, "uDecalTex"),       at(lit_, "uShadowMap"),
+          at(lit_, "uNormalOffset")};
+    shadowModel_ = at(shadow_, "uModel");
+    shadowLvp_ = at(shadow_, "uLightViewProjection");
+    skyInverse_ = at(sky_, "uInverseViewProjection");
+    skySky_ = at(sky_, "uSkyColor");
+    skyHorizon_ = at(sky_, "uHorizonColor");
+    skyFog_ = at(sky_, "uFogColor");
+    skySunDir_ = at(sky_, "uSunDirection");
+    skySunColor_ = at(sky_, "uSunColor");
+    bbViewProjection_ = at(billboard_, "uViewProjection");
+    bbLight_ = at(billboard_, "uLight");
+    bbFogColor_ = at(billboard_, "uFogColor");
+    bbFogRange_ = at(billboard_, "uFogRange");
+    bbCamera_ = at(billboard_, "uCameraPosition");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &billboardVao_);
+    glGenBuffers(1, &billboardVbo_);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+
+    const uint8_t white[4] = {255, 255, 255, 255}, clear[4] = {0, 0, 0, 0};
+    white_ = MakeTexture(1, 1, white, false);
+    clear_ = MakeTexture(1, 1, clear, false);
+    // Made at start so the first frame that shows mud does not stall.
+    for (const std::string& name : ProceduralTextureNames())
+        if (const Image* img = ProceduralTexture(name))
+            textures_[name] = MakeTexture(img->width, img->height, img->rgba.data(), true);
+    return true;
+}
+
+GlBackend::~GlBackend() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [name, tex] : textures_)
+        glDeleteTextures(1, &tex);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &clear_);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteBuffers(1, &billboardVbo_);
+    glDeleteVertexArrays(1, &billboardVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    for (GLuint p : {lit_, shadow_, sky_, billboard_})
+        glDeleteProgram(p);
+}
+
+void GlBackend::UploadMesh(uint32_t id, const Mesh& mesh) {
+    GpuMesh& g = meshes_[id];
+    const bool fresh = g.vao == 0;
+    if (fresh) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    // Interleaved position, normal, uv, colour; missing arrays get defaults.
+    const size_t n = mesh.positions.size();
+    std::vector<float> data(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        float* v = &data[i * 12];
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3 nr = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        const float row[12] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.x, c.y, c.z, c.w};
+        std::copy(row, row + 12, v);
+    }
+    // Indices past the vertices would read out of the buffer: drop them.
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
+            indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    const GLenum usage = mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const size_t vbytes = data.size() * sizeof(float), ibytes = indices.size() * sizeof(uint32_t);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    // Same size: rewrite the store in place; otherwise it is re-made.
+    if (!fresh && vbytes == g.vertexBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), data.data());
+    else
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), data.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    if (!fresh && ibytes == g.indexBytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
+    else
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), indices.data(), usage);
+    if (fresh) {
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+    g.vertexBytes = vbytes;
+    g.indexBytes = ibytes;
+    g.indexCount = static_cast<GLsizei>(indices.size());
+}
+
+void GlBackend::DestroyMesh(uint32_t id) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ebo);
+    glDeleteVertexArrays(1, &it->second.vao);
+    meshes_.erase(it);
+}
+
+GLuint GlBackend::Texture(const std::string& name, GLuint fallback) {
+    if (name.empty()) return fallback;
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    if (unknownTextures_.insert(name).second) log::Warning("render: no texture named '" + name + "'");
+    return fallback;
+}
+
+void GlBackend::DrawShadows(const FrameData& frame, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    // Back faces into the map: thin bias, no acne on lit faces.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glUseProgram(shadow_);
+    glUniformMatrix4fv(shadowLvp_, 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    for (const DrawItem& item : frame.shadowCasters) {
+        auto it = meshes_.find(item.meshId);
+        if (it == meshes_.end() || it->second.indexCount == 0) continue;
+        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+        glFrontFace(item.mirrored ? GL_CW : GL_CCW);
+        glBindVertexArray(it->second.vao);
+        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += it->second.indexCount / 3;
+    }
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::DrawSky(const FrameData& frame, const CameraView& view, RenderStats& stats) {
+    const Environment& e = frame.environment;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_);
+    const glm::mat4 inverse = glm::inverse(view.projection * view.view);
+    glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skySky_, 1, glm::value_ptr(e.skyColor));
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(e.horizonColor));
+    glUniform3fv(skyFog_, 1, glm::value_ptr(e.fogColor));
+    glUniform3fv(skySunDir_, 1, glm::value_ptr(e.sunDirection));
+    glUniform3fv(skySunColor_, 1, glm::value_ptr(e.sunColor));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const std::vector<DrawItem>& items,
+                          bool blend, RenderStats& stats) {
+    if (items.empty()) return;
+    const Environment& e = frame.environment;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the camera's view mirrors Z
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glUseProgram(lit_);
+    const glm::mat4 vp = view.projection * view.view;
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+    glUniform3fv(u_.sunDirection, 1, glm::value_ptr(e.sunDirection));
+    glUniform3fv(u_.sunColor, 1, glm::value_ptr(e.sunColor));
+    glUniform3fv(u_.skyColor, 1, glm::value_ptr(e.skyColor));
+    glUniform3fv(u_.groundColor, 1, glm::value_ptr(e.groundColor));
+    glUniform1f(u_.ambient, e.ambientIntensity);
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(e.fogColor));
+    glUniform2f(u_.fogRange, e.fogStart, e.fogEnd);
+    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(view.position));
+    glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(kShadowSize));
+    // Two shadow texels in world units.
+    glUniform1f(u_.normalOffset, 4.0f * e.shadowDistance / static_cast<float>(kShadowSize));
+    glUniform1i(u_.mainTex, 0);
+    glUniform1i(u_.decalTex, 1);
+    glUniform1i(u_.shadowMap, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    GLuint boundMain = 0, boundDecal = 0;
+    bool mirrored = false;
+    for (const DrawItem& item : items) {
+        auto it = meshes_.find(item.meshId);
+        if (it == meshes_.end() || it->second.indexCount == 0) continue;
+        const Material& m = item.material;
+        const GLuint main = Texture(m.texture, white_), decal = Texture(m.decalTexture, clear_);
+        if (main != boundMain) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, main);
+            boundMain = main;
+        }
+        if (decal != boundDecal) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, decal);
+            boundDecal = decal;
+        }
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4f(u_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        glUniform4fv(u_.color, 1, glm::value_ptr(m.color));
+        glUniform1f(u_.shadowStrength, e.shadows && item.receiveShadows ? e.shadowStrength : 0.0f);
+        glUniform1f(u_.cutout, blend ? 0.0f : 1.0f);
+        if (item.mirrored != mirrored) {
+            mirrored = item.mirrored;
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
+        glBindVertexArray(it->second.vao);
+        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += it->second.indexCount / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+}
+
+void GlBackend::DrawBillboards(const FrameData& frame, const CameraView& view, RenderStats& stats) {
+    if (view.billboards.empty()) return;
+    const Environment& e = frame.environment;
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(billboard_);
+    const glm::mat4 vp = view.projection * view.view;
+    glUniformMatrix4fv(bbViewProjection_, 1, GL_FALSE, glm::value_ptr(vp));
+    // Unlit, but as bright as a surface facing up would be.
+    const glm::vec3 light = e.skyColor * e.ambientIntensity + e.sunColor * std::max(0.0f, -e.sunDirection.y);
+    glUniform3fv(bbLight_, 1, glm::value_ptr(light));
+    glUniform3fv(bbFogColor_, 1, glm::value_ptr(e.fogColor));
+    glUniform2f(bbFogRange_, e.fogStart, e.fogEnd);
+    glUniform3fv(bbCamera_, 1, glm::value_ptr(view.position));
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.billboards.size() * sizeof(BillboardVertex)),
+                 view.billboards.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(view.billboards.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(view.billboards.size() / 3);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::Draw(const FrameData& frame, RenderStats& stats) {
+    if (frame.environment.shadows && !frame.shadowCasters.empty()) {
+        DrawShadows(frame, stats);
+    } else {
+        // Nothing casts: an empty map reads as "lit" everywhere.
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_SCISSOR_TEST);
+    if (frame.cameras.empty()) {
+        const glm::vec3& c = frame.environment.horizonColor;
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    for (const CameraView& view : frame.cameras) {
+        const auto vx = static_cast<GLint>(view.viewport.x), vy = static_cast<GLint>(view.viewport.y);
+        const auto vw = static_cast<GLsizei>(view.viewport.z), vh = static_cast<GLsizei>(view.viewport.w);
+        glViewport(vx, vy, vw, vh);
+        // Clears must not spill out of a camera's part of the screen.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glDepthMask(GL_TRUE);
+        if (view.clearFlags == "color") {
+            glClearColor(view.backgroundColor.x, view.backgroundColor.y, view.backgroundColor.z, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (view.clearFlags == "depth") {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else if (view.clearFlags != "nothing") {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(frame, view, stats);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        DrawItems(frame, view, view.opaque, false, stats);
+        DrawItems(frame, view, view.transparent, true, stats);
+        DrawBillboards(frame, view, stats);
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeGlBackend(std::string& error) {
+    auto backend = std::make_unique<GlBackend>();
+    if (!backend->Init(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace eng

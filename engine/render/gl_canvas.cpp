@@ -1,0 +1,166 @@
+#include "engine/render/gl_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl_shaders.h"
+
+namespace eng::gl {
+
+GlCanvas::~GlCanvas() {
+    for (auto& [handle, tex] : textures_)
+        glDeleteTextures(1, &tex);
+    if (white_) glDeleteTextures(1, &white_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlCanvas::Init(std::string& error) {
+    program_ = BuildProgram(kCanvasVertex, kCanvasFragment, "canvas", error);
+    if (!program_) return false;
+    screenLoc_ = glGetUniformLocation(program_, "uScreen");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+TextureHandle GlCanvas::CreateTexture(int width, int height, const uint8_t* rgba8) {
+    if (width <= 0 || height <= 0 || !rgba8) return 0;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba8);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const TextureHandle handle = next_++;
+    textures_[handle] = tex;
+    return handle;
+}
+
+void GlCanvas::UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || width <= 0 || height <= 0 || !rgba8) return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba8);
+}
+
+void GlCanvas::DestroyTexture(TextureHandle texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second);
+    textures_.erase(it);
+}
+
+void GlCanvas::DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::vec4& uv,
+                        const glm::vec4& color) {
+    GLuint tex = white_;
+    if (auto it = textures_.find(texture); it != textures_.end()) tex = it->second;
+    const bool clipped = !clips_.empty();
+    const Rect2D clip = clipped ? clips_.back() : Rect2D{};
+    if (clipped && (clip.w <= 0 || clip.h <= 0)) return;  // clipped away entirely
+    const bool sameClip =
+        batches_.empty() ||
+        (batches_.back().clipped == clipped &&
+         (!clipped || (batches_.back().clip.x == clip.x && batches_.back().clip.y == clip.y &&
+                       batches_.back().clip.w == clip.w && batches_.back().clip.h == clip.h)));
+    if (batches_.empty() || batches_.back().texture != tex || !sameClip)
+        batches_.push_back({tex, clipped, clip, vertices_.size(), 0});
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+    const Vertex q[4] = {{x0, y0, uv.x, uv.y, color.x, color.y, color.z, color.w},
+                         {x1, y0, uv.z, uv.y, color.x, color.y, color.z, color.w},
+                         {x1, y1, uv.z, uv.w, color.x, color.y, color.z, color.w},
+                         {x0, y1, uv.x, uv.w, color.x, color.y, color.z, color.w}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back(q[i]);
+    batches_.back().count += 6;
+    ++quads_;
+}
+
+void GlCanvas::PushClip(const Rect2D& rect) {
+    Rect2D r = rect;
+    if (!clips_.empty()) {
+        const Rect2D& o = clips_.back();
+        const float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+        const float x1 = std::min(r.x + r.w, o.x + o.w), y1 = std::min(r.y + r.h, o.y + o.h);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(r);
+}
+
+void GlCanvas::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void GlCanvas::Flush(int width, int height, RenderStats& stats) {
+    size_ = {static_cast<float>(width), static_cast<float>(height)};
+    std::swap(vertices_, lastVertices_);
+    std::swap(batches_, lastBatches_);
+    DrawBatches(width, height, stats);
+    vertices_.clear();
+    batches_.clear();
+    clips_.clear();
+    quads_ = 0;
+}
+
+void GlCanvas::Redraw(int width, int height, RenderStats& stats) {
+    DrawBatches(width, height, stats);
+}
+
+void GlCanvas::DrawBatches(int width, int height, RenderStats& stats) {
+    const auto& verts = lastVertices_;
+    if (!verts.empty()) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program_);
+        glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
+                     GL_STREAM_DRAW);
+        for (const Batch& b : lastBatches_) {
+            if (b.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                // Scissor boxes count from the bottom of the screen.
+                glScissor(static_cast<GLint>(std::floor(b.clip.x)),
+                          static_cast<GLint>(std::floor(static_cast<float>(height) - b.clip.y - b.clip.h)),
+                          static_cast<GLsizei>(std::ceil(b.clip.w)),
+                          static_cast<GLsizei>(std::ceil(b.clip.h)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int64_t>(b.count / 3);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+    }
+}
+
+}  // namespace eng::gl

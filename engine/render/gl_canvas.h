@@ -1,0 +1,62 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/backend.h"
+#include "engine/render/canvas2d.h"
+
+namespace eng::gl {
+
+// The canvas on OpenGL: quads are batched while the texture and the clip
+// stay the same, and drawn at the end of the frame.
+class GlCanvas : public Canvas2D {
+  public:
+    GlCanvas() = default;
+    ~GlCanvas() override;
+    bool Init(std::string& error);
+
+    TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) override;
+    void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) override;
+    void DestroyTexture(TextureHandle texture) override;
+    void DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::vec4& uv,
+                  const glm::vec4& color) override;
+    void PushClip(const Rect2D& rect) override;
+    void PopClip() override;
+    glm::vec2 size() const override { return size_; }
+    size_t queuedQuads() const override { return quads_; }
+
+    // Draws the queued quads and starts a new queue; Redraw draws the last
+    // flushed ones again (a screenshot re-renders a finished frame).
+    void Flush(int width, int height, RenderStats& stats);
+    void Resize(int width, int height) { size_ = {static_cast<float>(width), static_cast<float>(height)}; }
+    void Redraw(int width, int height, RenderStats& stats);
+
+  private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Batch {
+        GLuint texture;
+        bool clipped;
+        Rect2D clip;
+        size_t first, count;  // vertices
+    };
+
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    GLint screenLoc_ = -1;
+    std::unordered_map<TextureHandle, GLuint> textures_;
+    TextureHandle next_ = 1;
+    void DrawBatches(int width, int height, RenderStats& stats);
+
+    std::vector<Vertex> vertices_, lastVertices_;
+    std::vector<Batch> batches_, lastBatches_;
+    std::vector<Rect2D> clips_;
+    size_t quads_ = 0;
+    glm::vec2 size_{0.0f};
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace eng::gl {
+
+// Each program is written once, in the common subset of GLSL 3.30 core and
+// GLSL ES 3.00; the version line (and default precision) is put in front
+// when it is compiled, so the same text serves desktop and phones.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kBillboardVertex;
+extern const char* const kBillboardFragment;
+extern const char* const kCanvasVertex;
+extern const char* const kCanvasFragment;
+
+// Zero, with the compiler's log in `error`, when it fails.
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error);
+
+}  // namespace eng::gl

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/backend.h"
+#include "engine/render/canvas2d.h"
+#include "engine/render/draw_list.h"
+
+namespace eng {
+
+class World;
+class Registry;
+class GameObject;
+
+// The world's renderer, a service: world.service<Renderer>(). Each frame it
+// builds the draw lists, uploads new and changed meshes (a dynamic mesh at
+// most once per frame however often it changed), draws the cameras in depth
+// order, then the UI canvas.
+class Renderer {
+  public:
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+
+    void Render(World& world, int width, int height);
+    // The drawable size before the first frame (Render keeps it current).
+    void Resize(int width, int height) { backend_->Resize(width, height); }
+    // Draws the last frame again, unchanged (screenshots read a fresh back buffer).
+    void Redraw();
+
+    // What the shadows follow when the scene's RenderSettings names nothing
+    // (the chase camera hands it the truck); null = in front of the camera.
+    void SetShadowFocus(std::weak_ptr<GameObject> focus) { focus_ = std::move(focus); }
+
+    const RenderStats& stats() const { return stats_; }
+    Canvas2D& canvas() { return backend_->canvas(); }
+    bool draws() const { return backend_->draws(); }
+    // The last frame's draw lists (empty headless).
+    const FrameData& lastFrame() const { return frame_; }
+
+  private:
+    struct MeshSlot {
+        std::weak_ptr<Mesh> owner;
+        uint32_t id = 0;
+        uint64_t version = 0;
+    };
+    void UploadMeshes(RenderStats& stats);
+
+    std::unique_ptr<RenderBackend> backend_;
+    RenderStats stats_;
+    FrameData frame_;
+    std::unordered_map<const Mesh*, MeshSlot> meshes_;
+    uint32_t nextMeshId_ = 1;
+    std::weak_ptr<GameObject> focus_;
+};
+
+// Registers Camera, Light, RenderSettings, MeshRenderer, MeshFilter,
+// LineRenderer and ParticleSystem.
+void RegisterRenderTypes(Registry& registry);
+
+}  // namespace eng

@@ -1,0 +1,114 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+namespace {
+
+constexpr int kUiLayer = 5;
+
+glm::mat3 Local(glm::vec2 pivotPos, float degrees, glm::vec2 scale) {
+    const float a = glm::radians(degrees);
+    const float c = std::cos(a), s = std::sin(a);
+    // Column-major: translate * rotate * scale.
+    return glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.0f), glm::vec3(-s * scale.y, c * scale.y, 0.0f),
+                     glm::vec3(pivotPos, 1.0f));
+}
+
+}  // namespace
+
+float UiCanvas::ScaleFor(glm::vec2 reference, const std::string& match, glm::vec2 screen) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    const float sx = screen.x / reference.x, sy = screen.y / reference.y;
+    if (match == "width") return sx;
+    if (match == "height") return sy;
+    return std::min(sx, sy);
+}
+
+void UiLayout::Build(const World& world, glm::vec2 screen) {
+    screen_ = screen;
+    nodes_.clear();
+    index_.clear();
+    struct Root {
+        GameObject* object;
+        UiCanvas* canvas;
+        size_t order;
+    };
+    std::vector<Root> roots;
+    size_t implicitUsed = 0;
+    auto consider = [&](const ObjectRef& r) {
+        if (!r->alive() || !r->activeSelf()) return;
+        UiCanvas* canvas = r->GetComponent<UiCanvas>();
+        if (!canvas && r->layer != kUiLayer) return;
+        if (!canvas) {
+            if (implicitUsed == implicit_.size()) implicit_.push_back(std::make_shared<UiCanvas>());
+            canvas = implicit_[implicitUsed++].get();
+        }
+        roots.push_back({r.get(), canvas, roots.size()});
+    };
+    for (const auto& r : world.roots())
+        consider(r);
+    for (const auto& r : world.persistentRoots())
+        consider(r);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Root& a, const Root& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+    for (const Root& r : roots) {
+        UiCanvas& c = *r.canvas;
+        c.scale_ = UiCanvas::ScaleFor(c.referenceResolution, c.match, screen);
+        c.size_ = screen / c.scale_;
+        UiNode node;
+        node.object = r.object;
+        node.canvas = &c;
+        node.size = c.size_;
+        if (auto* p = r.object->GetComponent<Panel>(); p && p->isActiveAndEnabled()) node.alpha = p->alpha;
+        index_[r.object] = nodes_.size();
+        nodes_.push_back(node);
+        for (const auto& child : r.object->children())
+            Visit(*child, node);
+    }
+}
+
+void UiLayout::Visit(GameObject& object, const UiNode& parent) {
+    if (!object.alive() || !object.activeSelf()) return;
+    const Transform& t = object.transform();
+    const glm::vec2 pmin = parent.min, psize = parent.size;
+    glm::vec2 extent = psize, pivot(0.5f), ref = pmin + psize * 0.5f;
+    if (const UIRect* r = object.GetComponent<UIRect>()) {
+        const glm::vec2 aMin = pmin + r->anchorMin * psize, aMax = pmin + r->anchorMax * psize;
+        extent = (aMax - aMin) + r->size;
+        pivot = r->pivot;
+        ref = aMin + (aMax - aMin) * r->pivot;
+    }
+    UiNode node;
+    node.object = &object;
+    node.canvas = parent.canvas;
+    const glm::vec2 pos = ref + glm::vec2(t.localPosition.x, t.localPosition.y);
+    node.toCanvas = parent.toCanvas * Local(pos, t.localEulerAngles().z, {t.localScale.x, t.localScale.y});
+    node.min = -pivot * extent;
+    node.size = extent;
+    node.alpha = parent.alpha;
+    node.shade = parent.shade;
+    if (auto* p = object.GetComponent<Panel>(); p && p->isActiveAndEnabled())
+        node.alpha *= std::clamp(p->alpha, 0.0f, 1.0f);
+    if (auto* b = object.GetComponent<Button>(); b && b->enabled()) {
+        if (!b->interactable)
+            node.alpha *= 0.5f;
+        else if (b->pressed)
+            node.shade *= 0.8f;
+    }
+    index_[&object] = nodes_.size();
+    nodes_.push_back(node);
+    for (const auto& child : object.children())
+        Visit(*child, node);
+}
+
+const UiNode* UiLayout::Find(const GameObject& object) const {
+    auto it = index_.find(&object);
+    return it == index_.end() ? nullptr : &nodes_[it->second];
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/node.h"
+
+namespace eng {
+
+class World;
+class GameObject;
+
+// Lays out every UI tree of the world for one screen size: the roots that
+// carry a UiCanvas or sit on layer 5 (the UI layer), depth-first in draw
+// order (canvases by sort order, then scene order; a parent before its
+// children). Inactive objects and their children are left out.
+class UiLayout {
+  public:
+    void Build(const World& world, glm::vec2 screen);
+
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+    const UiNode* Find(const GameObject& object) const;
+    glm::vec2 screen() const { return screen_; }
+
+  private:
+    void Visit(GameObject& object, const UiNode& parent);
+
+    glm::vec2 screen_{0.0f};
+    std::vector<UiNode> nodes_;
+    std::unordered_map<const GameObject*, size_t> index_;
+    std::vector<std::shared_ptr<UiCanvas>> implicit_;  // canvases of plain layer-5 roots
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#include "engine/ui/node.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+namespace eng {
+
+bool UiNode::ToLocal(glm::vec2 canvasPoint, glm::vec2& local) const {
+    const float det = glm::determinant(toCanvas);
+    if (std::fabs(det) < 1e-12f) return false;
+    const glm::vec3 p = glm::inverse(toCanvas) * glm::vec3(canvasPoint, 1.0f);
+    local = {p.x, p.y};
+    return true;
+}
+
+bool UiNode::Contains(glm::vec2 canvasPoint) const {
+    glm::vec2 p;
+    if (!ToLocal(canvasPoint, p)) return false;
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+}
+
+glm::vec2 UiNode::axisScale() const {
+    return {glm::length(glm::vec2(toCanvas[0])), glm::length(glm::vec2(toCanvas[1]))};
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "engine/data/field_traits.h"
+
+namespace eng {
+
+// 2D UI quantities (anchors, pivots, sizes) are authored as [x, y]; to the
+// registry they are a list of two numbers.
+template <>
+struct FieldTraits<glm::vec2> {
+    static KindInfo Info() {
+        return {Kind::List, typeid(void), std::make_shared<KindInfo>(FieldTraits<float>::Info())};
+    }
+    static Value Get(const glm::vec2& v) { return Value(Value::List{v.x, v.y}); }
+    static bool Set(const Value& v, glm::vec2& out, std::string& err) {
+        if (!v.IsList() || v.AsList().size() != 2 || !v.AsList()[0].IsNumber() || !v.AsList()[1].IsNumber())
+            return err = "expects [x, y], got " + v.ToString(), false;
+        out = {static_cast<float>(v.AsList()[0].AsNumber()), static_cast<float>(v.AsList()[1].AsNumber())};
+        return true;
+    }
+};
+
+}  // namespace eng

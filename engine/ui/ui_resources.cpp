@@ -1,0 +1,131 @@
+#include "engine/ui/ui_resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace eng {
+
+UiResources::UiResources() = default;
+UiResources::~UiResources() = default;
+
+bool UiResources::LoadFonts(const std::string& regular, const std::string& bold) {
+    const bool ok = regular_.Load(regular);
+    // A missing bold face falls back to the regular one rather than to nothing.
+    if (!bold_.Load(bold)) bold_.Load(regular);
+    glyphs_.clear();
+    layouts_.clear();
+    atlas_ = SpriteAtlas{};
+    atlasTexture_ = 0;
+    return ok;
+}
+
+const SpriteAtlas& UiResources::atlas() {
+    if (!atlas_.built()) atlas_.Build(&bold_);
+    return atlas_;
+}
+
+TextureHandle UiResources::AtlasTexture(Canvas2D& canvas) {
+    if (!atlasTexture_ || atlasCanvas_ != &canvas) {
+        const SpriteAtlas& a = atlas();
+        atlasTexture_ = canvas.CreateTexture(a.width(), a.height(), a.pixels().data());
+        atlasCanvas_ = &canvas;
+    }
+    return atlasTexture_;
+}
+
+const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int px, uint32_t codepoint) {
+    const uint64_t key = (static_cast<uint64_t>(codepoint) << 20) |
+                         (static_cast<uint64_t>(px & 0x7FFFF) << 1) | (bold ? 1u : 0u);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    Glyph g;
+    const Font::Bitmap bmp = font(bold).Rasterize(codepoint, static_cast<float>(px));
+    if (bmp.width > 0 && bmp.width < kPageSize - 2 && bmp.height < kPageSize - 2) {
+        const auto fits = [&](const Page& p) {
+            if (p.x + bmp.width + 1 <= kPageSize && p.y + bmp.height + 1 <= kPageSize) return true;
+            return p.y + p.shelf + 1 + bmp.height + 1 <= kPageSize;
+        };
+        if (pages_.empty() || !fits(pages_.back())) {
+            Page p;
+            // White with coverage in alpha: the label's colour tints it.
+            p.rgba.assign(static_cast<size_t>(kPageSize * kPageSize) * 4, 255);
+            for (size_t i = 3; i < p.rgba.size(); i += 4)
+                p.rgba[i] = 0;
+            p.texture = canvas.CreateTexture(kPageSize, kPageSize, p.rgba.data());
+            pages_.push_back(std::move(p));
+        }
+        Page& page = pages_.back();
+        if (page.x + bmp.width + 1 > kPageSize) {
+            page.x = 1;
+            page.y += page.shelf + 1;
+            page.shelf = 0;
+        }
+        for (int y = 0; y < bmp.height; ++y)
+            for (int x = 0; x < bmp.width; ++x)
+                page.rgba[static_cast<size_t>(((page.y + y) * kPageSize + page.x + x) * 4 + 3)] =
+                    bmp.pixels[static_cast<size_t>(y * bmp.width + x)];
+        const float s = 1.0f / kPageSize;
+        g.texture = page.texture;
+        g.uv = {page.x * s, page.y * s, (page.x + bmp.width) * s, (page.y + bmp.height) * s};
+        g.width = bmp.width;
+        g.height = bmp.height;
+        g.x0 = bmp.x0;
+        g.y0 = bmp.y0;
+        page.x += bmp.width + 1;
+        page.shelf = std::max(page.shelf, bmp.height);
+        page.dirty = true;
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+const TextLayout& UiResources::LayOut(bool bold, std::string_view text, int px, float maxWidth) {
+    std::string key(text);
+    key += '\0';
+    key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(static_cast<int>(maxWidth));
+    auto it = layouts_.find(key);
+    if (it != layouts_.end()) return it->second;
+    // Texts that change every frame (timers, speeds) must not grow it for ever.
+    if (layouts_.size() > 2048) layouts_.clear();
+    return layouts_.emplace(std::move(key), LayOutText(font(bold), text, static_cast<float>(px), maxWidth))
+        .first->second;
+}
+
+void UiResources::Flush(Canvas2D& canvas) {
+    for (Page& p : pages_)
+        if (p.dirty) {
+            canvas.UpdateTexture(p.texture, kPageSize, kPageSize, p.rgba.data());
+            p.dirty = false;
+        }
+}
+
+void UiResources::ForgetTextures() {
+    pages_.clear();
+    glyphs_.clear();
+    atlasTexture_ = 0;
+    atlasCanvas_ = nullptr;
+}
+
+std::string FindFontFile(const std::string& fileName) {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("OFFROAD_FONTS"); env && *env) dirs.push_back(env);
+    std::string data;
+    if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home)
+        data = home;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        data = std::string(h) + "/.local/share";
+    const char* sys = std::getenv("XDG_DATA_DIRS");
+    // The XDG base-directory default when the variable is unset.
+    data += std::string(":") + (sys && *sys ? sys : "/usr/local/share:/usr/share");
+    std::stringstream ss(data);
+    for (std::string d; std::getline(ss, d, ':');)
+        if (!d.empty()) dirs.push_back(d + "/fonts/truetype/dejavu");
+    std::error_code ec;
+    for (const std::string& d : dirs) {
+        const std::string path = d + "/" + fileName;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return "";
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/canvas2d.h"
+#include "engine/ui/font.h"
+#include "engine/ui/sprite_atlas.h"
+
+namespace eng {
+
+// The fonts, the sprite atlas and the glyph pages of one run. Fonts and the
+// atlas are plain memory (headless runs measure with them); textures are made
+// on the canvas the first time something is drawn.
+class UiResources {
+  public:
+    UiResources();
+    ~UiResources();
+    UiResources(const UiResources&) = delete;
+    UiResources& operator=(const UiResources&) = delete;
+
+    // False for a font that cannot be read; text then measures with fixed
+    // advances and draws nothing.
+    bool LoadFonts(const std::string& regular, const std::string& bold);
+    const Font& font(bool bold) const { return bold ? bold_ : regular_; }
+
+    const SpriteAtlas& atlas();  // built on first use
+    TextureHandle AtlasTexture(Canvas2D& canvas);
+
+    struct Glyph {
+        TextureHandle texture = 0;
+        glm::vec4 uv{0.0f};
+        int width = 0, height = 0, x0 = 0, y0 = 0;  // pixels, offset from the pen (y down)
+    };
+    // A glyph at a whole pixel size, rasterised into a page the first time.
+    const Glyph& GetGlyph(Canvas2D& canvas, bool bold, int px, uint32_t codepoint);
+    // Lines of a text as drawn, remembered: labels are laid out every frame
+    // but change rarely.
+    const TextLayout& LayOut(bool bold, std::string_view text, int px, float maxWidth);
+    // Sends glyph pages changed this frame to the canvas.
+    void Flush(Canvas2D& canvas);
+    // The canvas changed (a new GL context): every texture must be made again.
+    void ForgetTextures();
+
+  private:
+    struct Page {
+        TextureHandle texture = 0;
+        std::vector<uint8_t> rgba;
+        int x = 1, y = 1, shelf = 0;
+        bool dirty = false;
+    };
+    static constexpr int kPageSize = 1024;
+
+    Font regular_, bold_;
+    SpriteAtlas atlas_;
+    TextureHandle atlasTexture_ = 0;
+    Canvas2D* atlasCanvas_ = nullptr;
+    std::vector<Page> pages_;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<std::string, TextLayout> layouts_;
+};
+
+// Where the UI's font files live: $OFFROAD_FONTS, then the data folders of
+// the XDG base directories ("fonts/truetype/dejavu/" below each). Empty when
+// not found.
+std::string FindFontFile(const std::string& fileName);
+
+}  // namespace eng

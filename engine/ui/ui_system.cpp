@@ -1,0 +1,204 @@
+#include "engine/ui/ui_system.h"
+
+#include <glm/geometric.hpp>
+#include <set>
+
+#include "engine/core/world.h"
+#include "engine/input/touch.h"
+#include "engine/ui/painter.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+namespace {
+
+glm::vec2 CanvasPoint(const UiNode& node, glm::vec2 screen) {
+    return node.canvas ? node.canvas->ScreenToCanvas(screen) : screen;
+}
+
+bool Over(const UiNode& node, glm::vec2 screen) {
+    return node.Contains(CanvasPoint(node, screen));
+}
+
+bool LocalPoint(const UiNode& node, glm::vec2 screen, glm::vec2& local) {
+    return node.ToLocal(CanvasPoint(node, screen), local);
+}
+
+template <class T>
+T* Live(const std::weak_ptr<Component>& w) {
+    auto c = w.lock();
+    return c && c->alive() ? dynamic_cast<T*>(c.get()) : nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Register(World& world) {
+    world.SetService<UiSystem>(this);
+    world.SetService<Overlay>(&overlay_);
+}
+
+UiSystem::Target UiSystem::TopTarget(glm::vec2 screen) const {
+    const auto& nodes = layout_.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!Over(*it, screen)) continue;
+        for (const auto& c : it->object->components()) {
+            if (!c->alive() || !c->enabled()) continue;
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->interactable) return {b, &*it};
+            if (auto* s = dynamic_cast<Slider*>(c.get()); s && s->interactable) return {s, &*it};
+            if (auto* s = dynamic_cast<ScrollBar*>(c.get()); s && s->interactable) return {s, &*it};
+        }
+        // A visible panel is a wall: what lies behind it is out of reach.
+        if (auto* p = it->object->GetComponent<Panel>(); p && p->enabled() && it->alpha * p->color.w > 0.01f)
+            return {};
+    }
+    return {};
+}
+
+void UiSystem::Begin(Finger& f, glm::vec2 screen) {
+    const Target t = TopTarget(screen);
+    if (!t.component) return;
+    if (auto* b = dynamic_cast<Button*>(t.component)) {
+        f.button = b->weak_from_this();
+        f.clickable = true;
+        b->Press();
+        return;
+    }
+    f.drag = t.component->weak_from_this();
+    glm::vec2 local;
+    if (!LocalPoint(*t.node, screen, local)) return;
+    f.last = local;
+    if (auto* s = dynamic_cast<Slider*>(t.component)) s->SetFromLocal(local, *t.node);
+}
+
+void UiSystem::Hold(Finger& f, glm::vec2 screen) {
+    if (auto c = f.drag.lock(); c && c->alive()) {
+        const UiNode* node = layout_.Find(c->gameObject());
+        glm::vec2 local;
+        if (!node || !LocalPoint(*node, screen, local)) return;
+        if (auto* s = dynamic_cast<Slider*>(c.get())) s->SetFromLocal(local, *node);
+        if (auto* s = dynamic_cast<ScrollBar*>(c.get())) s->DragBy(local - f.last, *node);
+        f.last = local;
+        return;
+    }
+    if (auto* b = Live<Button>(f.button); b && b->fingers() > 0) {
+        const UiNode* node = layout_.Find(b->gameObject());
+        if (node && Over(*node, screen) && b->isActiveAndEnabled()) return;
+        // Slid off (or the button went away under the finger): released, no click.
+        b->Release();
+        f.clickable = false;
+    }
+    f.button.reset();
+    const Target t = TopTarget(screen);
+    if (auto* b = dynamic_cast<Button*>(t.component); b && b->slideIn) {
+        f.button = b->weak_from_this();
+        f.clickable = false;
+        b->Press();
+    }
+}
+
+void UiSystem::End(Finger& f, glm::vec2 screen, bool canceled) {
+    // A button that let go by itself meanwhile (hidden) is no longer this finger's.
+    if (auto* b = Live<Button>(f.button); b && b->fingers() > 0) {
+        const UiNode* node = layout_.Find(b->gameObject());
+        const bool over = node && Over(*node, screen);
+        b->Release();
+        if (over && f.clickable && !canceled) b->Click();
+    }
+    f = Finger{};
+}
+
+void UiSystem::HandleTouches(World& world, const Touches& touches, glm::vec2 screen) {
+    // Without fingers there is nothing to route; hit tests keep the last frame's layout.
+    if (touches.touches().empty() && fingers_.empty()) return;
+    layout_.Build(world, screen);
+    std::set<int> seen;
+    for (const Touch& t : touches.touches()) {
+        seen.insert(t.fingerId);
+        Finger& f = fingers_[t.fingerId];
+        switch (t.phase) {
+            case TouchPhase::Began:
+                Begin(f, t.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                Hold(f, t.position);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                End(f, t.position, t.phase == TouchPhase::Canceled);
+                fingers_.erase(t.fingerId);
+                break;
+        }
+    }
+    // A finger that vanished without an end (input reset) lets go too.
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (auto* b = Live<Button>(it->second.button)) b->Release();
+        it = fingers_.erase(it);
+    }
+}
+
+void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
+    layout_.Build(world, screen);
+    Painter painter(canvas, resources_, screen);
+    for (const UiNode& node : layout_.nodes()) {
+        painter.SetScale(node.canvas ? node.canvas->scale() : 1.0f);
+        for (const auto& c : node.object->components())
+            if (c->alive() && c->enabled())
+                if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Draw(painter, node);
+    }
+    painter.SetScale(1.0f);
+    overlay_.Begin(&painter, screen);
+    world.ForEachObject([](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components())
+            if (c->alive() && c->enabled()) c->OnOverlay();
+    });
+    overlay_.End();
+    resources_.Flush(canvas);
+}
+
+GameObject* UiSystem::HitTest(glm::vec2 screen) const {
+    const auto& nodes = layout_.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        const TouchCollider* tc = it->object->GetComponent<TouchCollider>();
+        if (!tc || !tc->enabled()) continue;
+        glm::vec2 p;
+        if (!LocalPoint(*it, screen, p)) continue;
+        const glm::vec2 lo = it->min - glm::vec2(tc->padding),
+                        hi = it->min + it->size + glm::vec2(tc->padding);
+        bool hit = false;
+        if (tc->shape == "circle") {
+            const glm::vec2 c = it->min + it->size * 0.5f;
+            hit = glm::length(p - c) <= std::min(it->size.x, it->size.y) * 0.5f + tc->padding;
+        } else {
+            hit = p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;
+        }
+        if (hit) return it->object;
+    }
+    return nullptr;
+}
+
+std::optional<glm::vec2> UiSystem::ScreenPosition(const GameObject& object) const {
+    const UiNode* n = layout_.Find(object);
+    if (!n) return std::nullopt;
+    const glm::vec2 c = n->ToCanvas({0, 0});
+    return n->canvas ? n->canvas->CanvasToScreen(c) : c;
+}
+
+std::optional<Rect2D> UiSystem::ScreenRect(const GameObject& object) const {
+    const UiNode* n = layout_.Find(object);
+    if (!n) return std::nullopt;
+    const float s = n->canvas ? n->canvas->scale() : 1.0f;
+    const glm::vec2 axes = n->axisScale() * s;
+    const glm::vec2 c = n->ToCanvas(n->min + n->size * 0.5f) * s;
+    const glm::vec2 size = glm::abs(n->size * axes);
+    return Rect2D{c.x - size.x * 0.5f, layout_.screen().y - c.y - size.y * 0.5f, size.x, size.y};
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/canvas2d.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/ui_resources.h"
+
+namespace eng {
+
+class Component;
+class GameObject;
+class Touches;
+class World;
+
+// The UI of one run, a world service: lays the UI trees out, turns this
+// frame's touches into button presses, slider drags and clicks, draws the
+// widgets and then the overlay on the canvas, and answers hit tests.
+//
+// Per frame the app calls HandleTouches in the input phase (so buttons act
+// before the frame's steps read their flags) and Draw (or Layout alone when
+// nothing is drawn) in the render phase.
+class UiSystem {
+  public:
+    UiSystem();
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void Register(World& world);
+    UiResources& resources() { return resources_; }
+    Overlay& overlay() { return overlay_; }
+
+    void HandleTouches(World& world, const Touches& touches, glm::vec2 screen);
+    void Layout(const World& world, glm::vec2 screen) { layout_.Build(world, screen); }
+    void Draw(World& world, Canvas2D& canvas, glm::vec2 screen);
+
+    const UiLayout& layout() const { return layout_; }
+    // The top-most object with a TouchCollider under a screen point (pixels,
+    // origin bottom-left), as of the last layout; null when none.
+    GameObject* HitTest(glm::vec2 screen) const;
+    // Where an object's pivot is on screen (pixels, origin bottom-left); none
+    // for an object that is not laid out (inactive, not UI).
+    std::optional<glm::vec2> ScreenPosition(const GameObject& object) const;
+    // The object's rectangle on screen (pixels, origin top-left, y down).
+    std::optional<Rect2D> ScreenRect(const GameObject& object) const;
+
+  private:
+    struct Finger {
+        std::weak_ptr<Component> button;
+        std::weak_ptr<Component> drag;
+        bool clickable = false;  // began on the button it holds
+        glm::vec2 last{0.0f};    // last point in the dragged widget's space
+    };
+    struct Target {
+        Component* component = nullptr;
+        const UiNode* node = nullptr;
+    };
+    Target TopTarget(glm::vec2 screen) const;
+    void Begin(Finger& f, glm::vec2 screen);
+    void Hold(Finger& f, glm::vec2 screen);
+    void End(Finger& f, glm::vec2 screen, bool canceled);
+
+    UiLayout layout_;
+    UiResources resources_;
+    Overlay overlay_;
+    std::map<int, Finger> fingers_;
+};
+
+}  // namespace eng

@@ -1,0 +1,227 @@
+#include "game/content/proving_ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace {
+
+constexpr float kRampThickness = 1.0f;
+constexpr float kPitRampDegrees = 12.0f;
+constexpr float kPitMargin = 2.0f;  // each side of the lane
+
+bool Has(const std::vector<float>& v, size_t n, const char* what, size_t index) {
+    if (v.size() >= n) return true;
+    eng::log::Warning(std::string("proving ground: ") + what + "[" + std::to_string(index) + "] needs " +
+                      std::to_string(n) + " numbers; skipped");
+    return false;
+}
+
+}  // namespace
+
+glm::vec4 SurfaceColour(const std::string& tag) {
+    if (tag == "sand") return {0.86f, 0.76f, 0.52f, 1.0f};
+    if (tag == "ice") return {0.36f, 0.27f, 0.18f, 1.0f};  // "ice" is the game's mud
+    if (tag == "water") return {0.25f, 0.45f, 0.70f, 1.0f};
+    if (tag == "gravel") return {0.55f, 0.55f, 0.53f, 1.0f};
+    return {0.42f, 0.55f, 0.32f, 1.0f};
+}
+
+eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const std::string& name,
+                              const std::string& tag, const glm::vec3& centre, const glm::vec3& size,
+                              const glm::vec3& rotation, const glm::vec4& colour) {
+    eng::ObjectRef o = world.CreateObject(name, parent);
+    o->tag = tag;
+    o->transform().localPosition = centre;
+    o->transform().SetLocalEulerAngles(rotation);
+    // Shape and look are set before they join, so the collider is built once.
+    auto collider = std::make_shared<eng::BoxCollider>();
+    collider->size = size;
+    o->AddComponent(collider);
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = "box";
+    look->size = size;
+    look->color = colour;
+    o->AddComponent(look);
+    return *o;
+}
+
+eng::GameObject& AddFlatGround(eng::World& world, eng::GameObject* parent, const std::string& name,
+                               const std::string& tag, const std::vector<GroundRect>& rects, float y,
+                               const glm::vec4& colour) {
+    auto mesh = std::make_shared<eng::Mesh>();
+    for (const GroundRect& r : rects) {
+        const auto base = static_cast<uint32_t>(mesh->positions.size());
+        mesh->positions.insert(mesh->positions.end(),
+                               {{r.x0, y, r.z0}, {r.x1, y, r.z0}, {r.x1, y, r.z1}, {r.x0, y, r.z1}});
+        mesh->normals.insert(mesh->normals.end(), 4, glm::vec3(0, 1, 0));
+        // Tiled a texel per metre or so, counter-clockwise seen from above.
+        mesh->uvs.insert(mesh->uvs.end(), {{r.x0, r.z0}, {r.x1, r.z0}, {r.x1, r.z1}, {r.x0, r.z1}});
+        mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    eng::ObjectRef o = world.CreateObject(name, parent);
+    o->tag = tag;
+    auto collider = std::make_shared<eng::MeshCollider>();
+    collider->vertices = mesh->positions;
+    collider->indices = mesh->indices;
+    o->AddComponent(collider);
+    auto filter = std::make_shared<eng::MeshFilter>();
+    filter->mesh = mesh;
+    o->AddComponent(filter);
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = "";
+    look->color = colour;
+    o->AddComponent(look);
+    return *o;
+}
+
+eng::GameObject& AddRamp(eng::World& world, eng::GameObject* parent, const std::string& name,
+                         const std::string& tag, const glm::vec3& start, float degrees, float length,
+                         float width, const glm::vec4& colour) {
+    const float a = glm::radians(degrees);
+    const glm::vec3 along(0.0f, std::sin(a), std::cos(a));
+    const glm::vec3 normal(0.0f, std::cos(a), -std::sin(a));
+    const glm::vec3 centre = start + along * (length * 0.5f) - normal * (kRampThickness * 0.5f);
+    return AddStaticBox(world, parent, name, tag, centre, glm::vec3(width, kRampThickness, length),
+                        glm::vec3(-degrees, 0.0f, 0.0f), colour);
+}
+
+eng::GameObject& ProvingGroundBuilder::Box(const std::string& name, const std::string& tag,
+                                           const glm::vec3& centre, const glm::vec3& size,
+                                           const glm::vec4& colour) {
+    return AddStaticBox(world(), &gameObject(), name, tag, centre, size, glm::vec3(0.0f), colour);
+}
+
+void ProvingGroundBuilder::Awake() {
+    Ground();
+    for (size_t i = 0; i < slopes.size(); ++i)
+        if (Has(slopes[i], 2, "slopes", i)) Slope(slopes[i][0], slopes[i][1]);
+    for (size_t i = 0; i < bumps.size(); ++i)
+        if (Has(bumps[i], 5, "bumps", i))
+            Bumps(bumps[i][0], bumps[i][1], static_cast<int>(bumps[i][2]), bumps[i][3], bumps[i][4]);
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (Has(steps[i], 4, "steps", i)) Step(steps[i][0], steps[i][1], steps[i][2], steps[i][3]);
+    for (size_t i = 0; i < pits.size(); ++i)
+        if (Has(pits[i], 4, "pits", i)) Pit(pits[i][0], pits[i][1], pits[i][2], pits[i][3]);
+    for (size_t i = 0; i < patches.size(); ++i)
+        if (Has(patches[i], 4, "patches", i))
+            Patch(patches[i][0], patches[i][1], patches[i][2], patches[i][3],
+                  i < patchTags.size() ? patchTags[i] : std::string("Untagged"));
+}
+
+void ProvingGroundBuilder::Ground() {
+    // The ground is cut into strips along x so that pits can open a hole in it.
+    struct Hole {
+        float x0, x1, z0, z1;
+    };
+    std::vector<Hole> holes;
+    for (const auto& p : pits)
+        if (p.size() >= 4)
+            holes.push_back({p[0] - laneWidth * 0.5f - kPitMargin, p[0] + laneWidth * 0.5f + kPitMargin, p[1],
+                             p[1] + p[3]});
+    std::sort(holes.begin(), holes.end(), [](const Hole& a, const Hole& b) { return a.x0 < b.x0; });
+    const float zBack = -groundBack, zFront = groundFront;
+    std::vector<GroundRect> rects;
+    auto strip = [&](float x0, float x1, float z0, float z1) {
+        if (x1 - x0 > 0.01f && z1 - z0 > 0.01f) rects.push_back({x0, x1, z0, z1});
+    };
+    float x = -groundWidth * 0.5f;
+    for (const Hole& h : holes) {
+        strip(x, h.x0, zBack, zFront);
+        strip(h.x0, h.x1, zBack, h.z0);
+        strip(h.x0, h.x1, h.z1, zFront);
+        x = h.x1;
+    }
+    strip(x, groundWidth * 0.5f, zBack, zFront);
+    AddFlatGround(world(), &gameObject(), "Ground", "Untagged", rects, 0.0f, groundColor);
+}
+
+void ProvingGroundBuilder::Slope(float x, float degrees) {
+    const float a = glm::radians(degrees);
+    const float run = rampLength * std::cos(a), rise = rampLength * std::sin(a);
+    const std::string n = "Slope" + std::to_string(static_cast<int>(std::lround(degrees)));
+    const float z0 = 20.0f;
+    AddRamp(world(), &gameObject(), n + "Up", "Untagged", glm::vec3(x, 0.0f, z0), degrees, rampLength,
+            laneWidth, rampColor);
+    Box(n + "Top", "Untagged", glm::vec3(x, rise * 0.5f, z0 + run + plateauLength * 0.5f),
+        glm::vec3(laneWidth, rise, plateauLength), rampColor);
+    AddRamp(world(), &gameObject(), n + "Down", "Untagged", glm::vec3(x, rise, z0 + run + plateauLength),
+            -degrees, rampLength, laneWidth, rampColor);
+}
+
+void ProvingGroundBuilder::Bumps(float x, float z, int count, float spacing, float radius) {
+    for (int i = 0; i < count; ++i) {
+        eng::ObjectRef o = world().CreateObject("Bump" + std::to_string(i), &gameObject());
+        o->transform().localPosition = glm::vec3(x, 0.0f, z + spacing * static_cast<float>(i));
+        o->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));  // lying across the lane
+        auto c = std::make_shared<eng::CapsuleCollider>();
+        c->radius = radius;
+        c->height = laneWidth;
+        c->direction = 1;
+        o->AddComponent(c);
+        auto look = std::make_shared<eng::MeshRenderer>();
+        look->mesh = "capsule";
+        look->size = glm::vec3(2.0f * radius, laneWidth, 2.0f * radius);
+        look->color = glm::vec4(0.45f, 0.32f, 0.2f, 1.0f);
+        o->AddComponent(look);
+    }
+}
+
+void ProvingGroundBuilder::Step(float x, float z, float height, float length) {
+    Box("Step", "Untagged", glm::vec3(x, height * 0.5f, z + length * 0.5f),
+        glm::vec3(laneWidth, height, length), rampColor);
+}
+
+void ProvingGroundBuilder::Pit(float x, float z, float depth, float length) {
+    const float width = laneWidth + 2.0f * kPitMargin;
+    const float a = glm::radians(kPitRampDegrees);
+    const float slope = depth / std::sin(a), run = depth / std::tan(a);
+    const float floorLength = std::max(0.5f, length - 2.0f * run);
+    const glm::vec4 mud = SurfaceColour("water") * 0.5f + glm::vec4(0.2f, 0.15f, 0.1f, 0.5f);
+    AddRamp(world(), &gameObject(), "PitIn", "water", glm::vec3(x, 0.0f, z), -kPitRampDegrees, slope, width,
+            mud);
+    Box("PitFloor", "water", glm::vec3(x, -depth - 0.5f, z + run + floorLength * 0.5f),
+        glm::vec3(width, 1.0f, floorLength), mud);
+    AddRamp(world(), &gameObject(), "PitOut", "water", glm::vec3(x, -depth, z + run + floorLength),
+            kPitRampDegrees, slope, width, mud);
+    // The water itself is only a look; the pit's ground carries the "water" tag.
+    eng::ObjectRef water = world().CreateObject("Water", &gameObject());
+    water->transform().localPosition = glm::vec3(x, -0.1f, z + length * 0.5f);
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = "box";
+    look->size = glm::vec3(width, 0.02f, length);
+    look->color = glm::vec4(0.2f, 0.4f, 0.7f, 0.55f);
+    water->AddComponent(look);
+}
+
+void ProvingGroundBuilder::Patch(float x, float z, float width, float length, const std::string& tag) {
+    // Sunk into the ground so only a centimetre shows: a wheel notices the
+    // tag, not a kerb.
+    Box("Patch_" + tag, tag, glm::vec3(x, -0.09f, z + length * 0.5f), glm::vec3(width, 0.2f, length),
+        SurfaceColour(tag));
+}
+
+void ProvingGroundBuilder::Register(eng::Registry& registry) {
+    registry.Register<ProvingGroundBuilder>("ProvingGroundBuilder")
+        .Field("groundWidth", &ProvingGroundBuilder::groundWidth)
+        .Field("groundFront", &ProvingGroundBuilder::groundFront)
+        .Field("groundBack", &ProvingGroundBuilder::groundBack)
+        .Field("laneWidth", &ProvingGroundBuilder::laneWidth)
+        .Field("rampLength", &ProvingGroundBuilder::rampLength)
+        .Field("plateauLength", &ProvingGroundBuilder::plateauLength)
+        .Field("slopes", &ProvingGroundBuilder::slopes)
+        .Field("bumps", &ProvingGroundBuilder::bumps)
+        .Field("steps", &ProvingGroundBuilder::steps)
+        .Field("pits", &ProvingGroundBuilder::pits)
+        .Field("patches", &ProvingGroundBuilder::patches)
+        .Field("patchTags", &ProvingGroundBuilder::patchTags)
+        .Field("groundColor", &ProvingGroundBuilder::groundColor)
+        .Field("rampColor", &ProvingGroundBuilder::rampColor);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "game/content/truck_data.h"
+
+// The procedural truck model: one prefab (scene-file JSON, first root is the
+// truck) from a truck's data. Object names later systems look for:
+//   <name>                Rigidbody, CarController, CenterOfMass
+//     COLL                the body's colliders
+//     Body/...            chassis, cab, bed or cargo box, bumpers, lights
+//     Wheels/Wheel<i><L|R>  one WheelCollider each, in left/right pairs, front axle first
+//     WheelMeshes/W<i><L|R> the visual wheels: Tyre, Hub, ChainTyre and MudTyre (hidden)
+//     Links/...           SuspensionSystem per wheel, Differential per axle,
+//                         CenterDifferential between axles
+//     Driver              DriverController; Driver/Figure has the "Steer" pose, Figure/Neck
+//     CAR_BONNET          bonnet camera mount
+//     COM                 centre-of-mass marker
+//     WinchPoint, TowPoint  where a winch rope and a towed car attach
+nlohmann::json BuildTruckPrefab(const TruckData& truck);
+std::string TruckPrefabText(const TruckData& truck);
+
+// Local position of a wheel object (the top of its suspension) for axle
+// `axle` and side (`left`), and the height the body rests at.
+glm::vec3 WheelMountPosition(const TruckData& truck, size_t axle, bool left);
+
+// The "CARS/" resource generator: the prefab of assets/trucks/<name>.json.
+// Nothing (after one log line naming the file, place and problem) for a
+// missing or bad truck file.
+std::optional<std::string> GenerateTruckResource(const std::string& trucksDir, const std::string& name);

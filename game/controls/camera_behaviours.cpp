@@ -1,0 +1,70 @@
+#include "game/controls/camera_behaviours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/input/accelerometer.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+
+float LerpAngle(float a, float b, float t) {
+    float delta = std::fmod(b - a, 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    if (delta < -180.0f) delta += 360.0f;
+    return a + delta * std::clamp(t, 0.0f, 1.0f);
+}
+
+void BonnetCam::Start() {
+    eng::GameObject* bonnet = world().Find("CAR_BONNET");
+    if (!bonnet) return;
+    target = bonnet->shared_from_this();
+    gameObject().SetParent(bonnet, false);
+    transform().localPosition = glm::vec3(0.0f);
+    transform().localRotation = glm::quat(1, 0, 0, 0);
+}
+
+void GRCamRotate::Update() {
+    transform().localRotation =
+        transform().localRotation * glm::angleAxis(glm::radians(0.3f), glm::vec3(0, 1, 0));
+}
+
+void myFollowCam::FixedUpdate() {
+    if (!target) return;
+    const float t = std::clamp(static_cast<float>(world().time().fixedDeltaTime) * speed, 0.0f, 1.0f);
+    const glm::vec3 from = transform().position();
+    transform().SetPosition(from + (target->transform().position() - from) * t);
+}
+
+void gyroCamera::Start() {
+    tilten = GameState::GetInt(keys::SCREENTILT, 1) == 1;
+}
+
+void gyroCamera::Update() {
+    if (!tilten) return;
+    const eng::Accelerometer* accel = world().service<eng::Accelerometer>();
+    const glm::vec3 a = accel ? accel->acceleration() : eng::Accelerometer::kFlat;
+    const float roll = std::atan2(a.x, std::sqrt(a.y * a.y + a.z * a.z));
+    const float targetAngle = -roll * 57.2958f;
+    glm::vec3 euler = transform().eulerAngles();
+    euler.z = LerpAngle(euler.z, targetAngle, static_cast<float>(world().time().deltaTime) * 2.5f);
+    transform().SetEulerAngles(euler);
+}
+
+void gyroCamera::OnOffTilt(bool status) {
+    tilten = status;
+    if (!status) transform().SetLocalEulerAngles(glm::vec3(0.0f));
+}
+
+void RegisterCameraBehaviours(eng::Registry& registry) {
+    registry.Register<BonnetCam>("BonnetCam").Field("target", &BonnetCam::target);
+    registry.Register<GRCamRotate>("GRCamRotate");
+    registry.Register<myFollowCam>("myFollowCam")
+        .Field("target", &myFollowCam::target)
+        .Field("speed", &myFollowCam::speed);
+    registry.Register<gyroCamera>("gyroCamera")
+        .Field("tilten", &gyroCamera::tilten)
+        .Op("OnOffTilt", &gyroCamera::OnOffTilt);
+}

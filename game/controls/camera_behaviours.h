@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace eng {
+class Registry;
+}
+
+// Rides on the spawned truck's bonnet mount, found once at start.
+class BonnetCam : public eng::Component {
+  public:
+    eng::ObjectRef target;  // the "CAR_BONNET" mount
+
+    void Start() override;
+};
+
+// Turns its object slowly about its own up axis: 0.3 degrees a frame.
+class GRCamRotate : public eng::Component {
+  public:
+    void Update() override;
+};
+
+// Moves toward its target each physics step by a share of the distance left.
+class myFollowCam : public eng::Component {
+  public:
+    eng::ObjectRef target;
+    float speed = 5.0f;  // share of the remaining distance per second
+
+    void FixedUpdate() override;
+};
+
+// Rolls the view with the device's tilt, so the horizon stays level in the hand.
+class gyroCamera : public eng::Component {
+  public:
+    bool tilten = true;
+
+    void Start() override;
+    void Update() override;
+    void OnOffTilt(bool status);
+};
+
+void RegisterCameraBehaviours(eng::Registry& registry);
+
+// The angle-aware interpolation from a to b (degrees) the shorter way round.
+float LerpAngle(float a, float b, float t);

@@ -1,0 +1,104 @@
+#include "game/level/gui_level_manager.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "game/level/start_finish_lines.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+#include "game/state/scene_loader.h"
+
+namespace {
+
+void Show(const eng::ObjectRef& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void SetText(const eng::ObjectRef& o, const std::string& text) {
+    if (!o) return;
+    if (auto* label = o->GetComponent<eng::Label>()) label->text = text;
+}
+
+void SetText(const eng::Ref<eng::Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+// Joined once, at start; a disable leaves for good (a level scene never
+// re-enables its result screen).
+void GUILevelManager::Start() {
+    level_damage = 0;
+    StartDedect::OnStartLine.Add(this, &GUILevelManager::StartDedect__OnStartLine);
+    FinishDedect::OnFinishLine.Add(this, &GUILevelManager::FinishDedect__OnFinishLine);
+    // The damage event joins here once truck damage exists.
+    subscribed_ = true;
+}
+
+void GUILevelManager::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    StartDedect::OnStartLine.Remove(this, &GUILevelManager::StartDedect__OnStartLine);
+    FinishDedect::OnFinishLine.Remove(this, &GUILevelManager::FinishDedect__OnFinishLine);
+}
+
+// Halves go to the even neighbour: 12.5 counts as 12, 13.5 as 14.
+void GUILevelManager::CarDamage__OnDamage(float amount) {
+    level_damage += static_cast<int>(std::nearbyint(amount));
+}
+
+void GUILevelManager::FinishDedect__OnFinishLine() {
+    if (SceneLoader::_levelNo == 100) {
+        Show(panelControls, false);
+        Show(panelSuccess, false);
+        Show(FullyCompleted, true);
+        return;
+    }
+    Show(panelControls, false);
+    Show(panelSuccess, true);
+    SetText(damageLB, std::to_string(level_damage * 10));
+    endCoin = 2500 - 10 * level_damage;
+    SetText(totalPoint, std::to_string(endCoin));
+    eng::log::Info("sucessTotalcoins" + std::to_string(endCoin));
+    // No floor: a battered truck can cost more than the level pays.
+    GameState::SetInt(keys::TotalCoinsGame, GameState::GetInt(keys::TotalCoinsGame) + endCoin);
+    const int shownDamage = level_damage * 10;
+    SetText(damagelb, (shownDamage > 0 ? "-" : "") + std::to_string(shownDamage));
+    SetText(coinstotal, std::to_string(endCoin));
+    const std::string best = keys::Store(GameState::GetInt(keys::CurLev));
+    if (GameState::GetInt(best) < endCoin) GameState::SetInt(best, endCoin);
+    for (const auto& o : alloffstuff)
+        Show(o, false);
+}
+
+void GUILevelManager::Click_Pause() {
+    OnPause.Raise();
+    Show(panelControls, false);
+    Show(panelButtons, false);
+    Show(panelPause, true);
+}
+
+void GUILevelManager::Click_Contunie() {
+    OnContunie.Raise();
+    Show(panelControls, true);
+    Show(panelButtons, true);
+    Show(panelPause, false);
+}
+
+void GUILevelManager::Click_Next() {
+    Show(panelSuccess, false);
+    SceneLoader::NextLevel();
+}
+
+void GUILevelManager::Click_Main() {
+    Show(panelSuccess, false);
+    SceneLoader::GoMain();
+}
+
+// Restarting goes through the level HUD, which arrives with the HUD itself.
+void GUILevelManager::Click_Restart() {}
+
+void GUILevelManager::videoAdClick() {
+    Show(videoAd, false);
+    SetText(totalPoint, std::to_string(2 * endCoin));
+}

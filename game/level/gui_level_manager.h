@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/widgets.h"
+
+// The level result screen: pays the finish reward, shows the success (or
+// fully-completed) panel, and owns the pause and continue buttons.
+class GUILevelManager : public eng::Component {
+  public:
+    static inline eng::Event<> OnPause;
+    static inline eng::Event<> OnContunie;
+
+    eng::ObjectRef panelSuccess;
+    eng::ObjectRef panelPause;
+    eng::ObjectRef panelControls;
+    eng::ObjectRef panelButtons;
+    eng::ObjectRef FullyCompleted;  // instead of the success panel after level 100
+    eng::Ref<eng::Label> damageLB;
+    eng::Ref<eng::Label> totalPoint;
+    eng::ObjectRef videoAd;
+    int level_damage = 0;  // damage points collected in this level
+    int endCoin = 0;       // coins earned in this level
+    eng::ObjectRef damagelb;
+    eng::ObjectRef coinstotal;
+    std::vector<eng::ObjectRef> alloffstuff;  // hidden once the level is finished
+
+    void Start() override;
+    void OnDisable() override;
+
+    void StartDedect__OnStartLine() {}
+    void FinishDedect__OnFinishLine();
+    void CarDamage__OnDamage(float amount);
+
+    void Click_Pause();
+    void Click_Contunie();
+    void Click_Next();
+    void Click_Main();
+    void Click_Restart();
+    void videoAdClick();
+
+  private:
+    bool subscribed_ = false;
+};

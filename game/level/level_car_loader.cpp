@@ -1,0 +1,182 @@
+#include "game/level/level_car_loader.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/data/resources.h"
+#include "engine/input/keyboard.h"
+#include "game/controls/follow_camera_rig.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+#include "game/state/scene_names.h"
+
+namespace {
+
+constexpr float kSpawnHeight = 1.5f;  // world height of a spawn, whatever the spawn point's height
+constexpr const char* kStarterTruck = "Jeep_03";
+
+// --- hand-overs to systems that arrive later; each is one line once they exist ---
+
+// The tuning panel on the camera rig takes the truck's tuning ("Wheels").
+void HandTuningToPanel(eng::GameObject* /*camkit*/, eng::GameObject& /*car*/) {}
+// The surface selector (tag "groundchange") takes the truck.
+void HandToGroundChange(eng::World& /*world*/, const eng::ObjectRef& /*car*/) {}
+// The winch (tag "winchsystem") takes the truck.
+void HandToWinch(eng::World& /*world*/, const eng::ObjectRef& /*car*/) {}
+// The truck's damage component knows its level bonus.
+int ReadLevelBonus(eng::GameObject& /*car*/, int current) {
+    return current;
+}
+// The follow camera on "CamKit" follows the truck.
+void CameraFollow(eng::GameObject* camkit, const eng::ObjectRef& car) {
+    if (auto* rig = camkit ? camkit->GetComponent<FollowCameraRig>() : nullptr) rig->SetTarget(car);
+}
+// The mud level of "MUD Textures" starts clean again.
+void ResetMud(eng::World& /*world*/) {}
+
+}  // namespace
+
+MenuCarChoice LastMenuCarChoice() {
+    // The car-selection controller keeps its last values after the menu is
+    // gone; until it exists the menu has shown the starter truck, owned.
+    return {};
+}
+
+eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm::vec3& position,
+                          const glm::quat& rotation) {
+    auto* resources = world.service<eng::Resources>();
+    if (!resources) {
+        eng::log::Error("no resources to load 'CARS/" + name + "' from");
+        return nullptr;
+    }
+    eng::ObjectRef car = resources->Instantiate(world, "CARS/" + name, position, rotation);
+    if (car) car->name = name;
+    return car;
+}
+
+void LevelCarLoader::Awake() {
+    Instance = std::static_pointer_cast<LevelCarLoader>(shared_from_this());
+    if (LastMenuCarChoice().notOwned) {
+        eng::log::Info("zero car selected");
+        currentcarid = 0;
+    } else {
+        eng::log::Info("car selected====" + std::to_string(currentcarid));
+    }
+}
+
+void LevelCarLoader::Start() {
+    carloading();
+}
+
+void LevelCarLoader::carloading() {
+    const MenuCarChoice menu = LastMenuCarChoice();
+    if (ActiveCar) {
+        if (currentcarid == menu.presentCarId) {
+            ActiveCar->SetActive(true);
+            eng::log::Info("car in if===" + std::to_string(currentcarid));
+            return;
+        }
+        currentcarid = menu.notOwned ? 0 : menu.presentCarId;
+        eng::log::Info("checking work");
+        eng::log::Info("car in else ===" + std::to_string(currentcarid));
+        world().Destroy(*ActiveCar);
+        ActiveCar = nullptr;
+    } else {
+        eng::log::Info("thats why=====");
+        if (world().activeSceneName() == scenes::Main) {
+            if (menu.notOwned) {
+                eng::log::Info("drill=====" + std::to_string(currentcarid));
+                currentcarid = 0;
+                eng::log::Info("drill 2===" + std::to_string(currentcarid));
+            } else {
+                eng::log::Info("else 2 running");
+                currentcarid = menu.presentCarId;
+            }
+        }
+    }
+    eng::GameObject* kit = world().Find("CamKit");
+    camkit = kit ? kit->shared_from_this() : nullptr;
+    eng::GameObject* cp = world().Find("CP");
+    CreatePoint = cp ? cp->shared_from_this() : nullptr;
+    const std::string chosen = GameState::GetString(keys::CarName);
+    eng::log::Info("Sel_carName" + chosen);
+    carname = chosen;
+    LoadAscCar(carname);
+}
+
+std::string LevelCarLoader::ResolveName(const std::string& name) const {
+    if (world().activeSceneName() == scenes::NewTuning && GameState::GetInt(keys::Tuning) == 0 &&
+        GameState::GetInt(keys::FreeRoam) == 0)
+        return "Jeep_New";
+    return name;
+}
+
+bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position) {
+    // A scene without its spawn point still gets a truck, at the loader.
+    const glm::quat rotation = CreatePoint ? CreatePoint->transform().rotation() : transform().rotation();
+    eng::ObjectRef car = name.empty() ? nullptr : SpawnTruck(world(), name, position, rotation);
+    std::string made = name;
+    if (!car && name != kStarterTruck) {
+        // A level without a truck cannot be played: a store that names no
+        // truck (a fresh one) or a truck that is gone gets the starter truck.
+        eng::log::Warning("no truck \"" + name + "\" to load; the starter truck " + kStarterTruck +
+                          " instead");
+        made = kStarterTruck;
+        car = SpawnTruck(world(), made, position, rotation);
+    }
+    if (!car) return false;
+    gameObjectnew = "CARS/" + made;
+    ActiveCar = car;
+    HandOver();
+    return true;
+}
+
+void LevelCarLoader::LoadAscCar(std::string carName) {
+    if (!CreatePoint) eng::log::Warning("no spawn point \"CP\" in scene '" + world().activeSceneName() + "'");
+    const glm::vec3 p = CreatePoint ? CreatePoint->transform().position() : transform().position();
+    Spawn(ResolveName(carName), glm::vec3(p.x, kSpawnHeight, p.z));
+}
+
+void LevelCarLoader::LoadMyCarfrompos(std::string carName, float x, float y, float z) {
+    if (ActiveCar) {
+        world().Destroy(*ActiveCar);
+        ActiveCar = nullptr;
+    }
+    if (Spawn(ResolveName(carName), glm::vec3(x, y + kSpawnHeight, z))) ResetMud(world());
+}
+
+void LevelCarLoader::HandOver() {
+    HandTuningToPanel(camkit.get(), *ActiveCar);
+    HandToGroundChange(world(), ActiveCar);
+    HandToWinch(world(), ActiveCar);
+    currentCarLevelBonus = ReadLevelBonus(*ActiveCar, currentCarLevelBonus);
+    CameraFollow(camkit.get(), ActiveCar);
+}
+
+void LevelCarLoader::Update() {
+    const eng::Keyboard* kb = world().service<eng::Keyboard>();
+    if (!kb || !kb->WentDown(eng::Key::Z) || !ActiveCar) return;
+    const glm::vec3 at = ActiveCar->transform().position();
+    world().Destroy(*ActiveCar);
+    LoadMyCarfrompos(GameState::GetString(keys::CarName), at.x, at.y, at.z);
+}
+
+void LevelCarLoader::Destorycar() {
+    if (ActiveCar) ActiveCar->SetActive(false);
+}
+
+void LevelCarLoader::Register(eng::Registry& registry) {
+    registry.Register<LevelCarLoader>("LevelCarLoader")
+        .Field("CreatePoint", &LevelCarLoader::CreatePoint)
+        .Field("camkit", &LevelCarLoader::camkit)
+        .Field("ActiveCar", &LevelCarLoader::ActiveCar)
+        .Field("gameObjectnew", &LevelCarLoader::gameObjectnew)
+        .Field("carname", &LevelCarLoader::carname)
+        .Field("currentcarid", &LevelCarLoader::currentcarid)
+        .Field("currentCarLevelBonus", &LevelCarLoader::currentCarLevelBonus)
+        .Static("Instance", &LevelCarLoader::Instance)
+        .Op("carloading", &LevelCarLoader::carloading)
+        .Op("LoadAscCar", &LevelCarLoader::LoadAscCar)
+        .Op("LoadMyCarfrompos", &LevelCarLoader::LoadMyCarfrompos)
+        .Op("Destorycar", &LevelCarLoader::Destorycar);
+}

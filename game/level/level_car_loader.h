@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+
+namespace eng {
+class Registry;
+}
+
+// Puts the player's truck into a driving scene: reads "CarName", spawns
+// "CARS/" + that name at the spawn point "CP" and tells the scene-wide systems
+// which truck is theirs. Also replaces the truck in place (the free-roam picker,
+// the Z key).
+class LevelCarLoader : public eng::Component {
+  public:
+    static inline std::shared_ptr<LevelCarLoader> Instance;
+
+    eng::ObjectRef CreatePoint;  // "CP", looked up at start
+    eng::ObjectRef camkit;       // "CamKit", looked up at start
+    eng::ObjectRef ActiveCar;
+    std::string gameObjectnew;  // the resource path the truck was made from
+    std::string carname;
+    int currentcarid = 0;
+    int currentCarLevelBonus = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void carloading();
+    void LoadAscCar(std::string carName);
+    void LoadMyCarfrompos(std::string carName, float x, float y, float z);
+    void Destorycar();
+
+    static void Register(eng::Registry& registry);
+
+  private:
+    // The truck that "CARS/" + name makes here: the training truck in the
+    // training course, otherwise the one asked for.
+    std::string ResolveName(const std::string& name) const;
+    // Makes the truck at `position` with the spawn point's rotation; false
+    // (logged) when the resource is missing.
+    bool Spawn(const std::string& name, const glm::vec3& position);
+    void HandOver();
+};
+
+// The menu's last shown truck, as the car-selection controller left it.
+struct MenuCarChoice {
+    int presentCarId = 0;   // Manager_Main.PresentCar_ID
+    bool notOwned = false;  // Manager_Main.myotp
+};
+MenuCarChoice LastMenuCarChoice();
+
+// Loads "CARS/" + name at `position` / `rotation` and names it after the
+// resource; null (logged) when there is no such truck.
+eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm::vec3& position,
+                          const glm::quat& rotation);

@@ -1,0 +1,86 @@
+#include "game/level/level_timers.h"
+
+#include <charconv>
+
+#include "engine/core/world.h"
+
+namespace {
+
+std::string Shortest(float v) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, end);
+}
+
+}  // namespace
+
+std::string LevelClock::Text() const {
+    return Shortest(Minutes) + ":" + Shortest(Sec_) + ":" + Shortest(Milli_);
+}
+
+void LevelClock::Display() {
+    if (Timerdisplay) Timerdisplay->text = Text();
+}
+
+void Timer_Script::Start() {
+    world().time().timeScale = 1.0;
+    if (Sec_ == 0.0f && Minutes >= 1.0f) {  // borrow a minute: 2:00 counts down from 1:60
+        Minutes -= 1.0f;
+        Sec_ = 60.0f;
+    }
+}
+
+void Timer_Script::FixedUpdate() {
+    if (TimerOn) return;
+    if (Milli_ < 59.0f) {
+        Milli_ += 1.0f;
+    } else {
+        Milli_ = 0.0f;
+        Sec_ -= 1.0f;
+        if (Sec_ == 0.0f) {
+            if (Minutes == 0.0f) {
+                TimeUp();
+            } else {
+                Minutes -= 1.0f;
+                Sec_ = 60.0f;
+            }
+        }
+    }
+    Display();
+}
+
+// The failed panel belongs to the level HUD, which shows it once it exists.
+void Timer_Script::TimeUp() {
+    Minutes = Sec_ = Milli_ = 0.0f;
+    TimerOn = true;
+    SetEnabled(false);
+}
+
+void Timer_Script::Continue_afterwatchvideo() {
+    SetEnabled(true);
+    Sec_ = 10.0f;
+    TimerOn = false;
+}
+
+void Timer_Script::Continue_withGoldCoins() {
+    Continue_afterwatchvideo();
+}
+
+void Timer_Script1::Start() {
+    world().time().timeScale = 1.0;
+}
+
+void Timer_Script1::FixedUpdate() {
+    if (TimerOn) return;
+    if (Milli_ < 59.0f) {
+        Milli_ += 1.0f;
+    } else {
+        Milli_ = 0.0f;
+        Sec_ += 1.0f;
+        if (Sec_ > 59.0f) {
+            Minutes += 1.0f;
+            Sec_ = 0.0f;
+        }
+    }
+    Display();
+}

@@ -1,0 +1,61 @@
+#include "game/level/start_finish_lines.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+#include "game/state/scene_names.h"
+
+int layermask_to_layer(int mask) {
+    if (mask <= 0) return -1;
+    int layer = 0;
+    for (unsigned v = static_cast<unsigned>(mask); v > 1; v >>= 1)
+        ++layer;
+    return layer;
+}
+
+void StartDedect::OnEnable() {
+    eventon = false;
+}
+
+void StartDedect::OnTriggerEnter(eng::Collider& other) {
+    if (other.gameObject().layer != layermask_to_layer(mask) || eventon) return;
+    eventon = true;
+    OnStartLine.Raise();
+    eng::log::Info("OnStart");
+}
+
+// The ad manager, the review manager, the training manager and the showroom
+// arrive with their own parts of the game; until then these hand-overs have
+// no one to talk to and do nothing.
+void FinishDedect::ShowInterstitial() {}
+void FinishDedect::AskForReview() {}
+
+// Shown a level object, its finish line comes alive: the interstitial comes
+// at the start of each level.
+void FinishDedect::OnEnable() {
+    ShowInterstitial();
+    eventon = false;
+}
+
+void FinishDedect::OnTriggerEnter(eng::Collider& other) {
+    const std::string& scene = world().activeSceneName();
+    if (scene == scenes::NewTuning || scene == scenes::Main) return;  // training run end / demo restart
+    if (other.gameObject().layer != layermask_to_layer(mask) || eventon) return;
+    eventon = true;
+    OnFinishLine.Raise();
+    eng::log::Info("OnFinish");
+    ShowInterstitial();
+
+    const int cur = GameState::GetInt(keys::CurLev);
+    const int high = GameState::GetInt(keys::HighLev);
+    if (cur == high && cur < 32) GameState::SetInt(keys::HighLev, high + 1);
+
+    mylevel = "Level " + std::to_string(cur);
+    eng::log::Info(mylevel);
+
+    const int review = GameState::GetInt(keys::Review) + 1;
+    GameState::SetInt(keys::Review, review);
+    if (review > 1) AskForReview();
+}

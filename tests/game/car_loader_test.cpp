@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "game/controls/follow_camera_rig.h"
+#include "game/level/landspace_car_loader.h"
+#include "game/state/keys.h"
+#include "truck_world.h"
+
+namespace {
+
+using truck_test::TruckWorld;
+
+// Two levels, one shown: its "CP" is the only one the loader can find.
+const char* kLevelScene = R"({ "objects": [
+  { "name": "Level0", "active": false, "children": [ { "name": "CP", "position": [50, 0, 50] } ] },
+  { "name": "Level1", "children": [ { "name": "CP", "position": [5, 7, -3], "rotation": [0, 90, 0] } ] },
+  { "name": "CamKit", "components": [ { "type": "FollowCameraRig" } ] },
+  { "name": "HUD", "tag": "Input", "components": [ { "type": "DriveInput", "keyboard": false } ] },
+  { "name": "Loader", "tag": "Main", "components": [ { "type": "LevelCarLoader" } ] }
+] })";
+
+class CarLoader : public TruckWorld {
+  protected:
+    void Open(const std::string& scene) {
+        catalog.AddGenerated(scene, [](const std::string&) { return std::string(kLevelScene); });
+        log.Clear();
+        ASSERT_TRUE(world.LoadSceneNow(scene));
+        world.Frame(0.0);  // starts and frame steps, no physics yet
+        loader = world.FindObjectOfType<LevelCarLoader>();
+        ASSERT_NE(loader, nullptr);
+    }
+    static glm::quat CpRotation() { return glm::quat(glm::radians(glm::vec3(0, 90, 0))); }
+    static void ExpectRotation(const eng::GameObject& o, const glm::quat& q) {
+        EXPECT_NEAR(std::abs(glm::dot(o.transform().rotation(), q)), 1.0f, 1e-5f);
+    }
+
+    eng::log::Capture log;
+    LevelCarLoader* loader = nullptr;
+};
+
+TEST_F(CarLoader, StartsWithTheChosenTruckAtTheShownLevelsSpawnPointAtWorldHeight) {
+    GameState::SetString(keys::CarName, "Jeep_03");
+    Open("Game");
+    ASSERT_TRUE(loader->ActiveCar);
+    eng::GameObject& car = *loader->ActiveCar;
+    EXPECT_EQ(car.name, "Jeep_03") << "named after the resource, no copy suffix";
+    EXPECT_NE(car.GetComponent<CarController>(), nullptr);
+    const glm::vec3 at = car.transform().position();
+    EXPECT_FLOAT_EQ(at.x, 5.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.5f) << "the world height, not the spawn point's 7";
+    EXPECT_FLOAT_EQ(at.z, -3.0f);
+    ExpectRotation(car, CpRotation());
+    EXPECT_EQ(loader->carname, "Jeep_03");
+    EXPECT_EQ(loader->gameObjectnew, "CARS/Jeep_03");
+    EXPECT_EQ(loader->CreatePoint.get(), world.FindByPath("Level1/CP"));
+    EXPECT_EQ(loader->camkit.get(), world.FindByPath("CamKit"));
+    EXPECT_EQ(loader->camkit->GetComponent<FollowCameraRig>()->target, loader->ActiveCar) << "the camera follows it";
+    EXPECT_EQ(LevelCarLoader::Instance.get(), loader);
+    for (const char* line : {"car selected====0", "thats why=====", "Sel_carNameJeep_03"})
+        EXPECT_TRUE(log.Contains(line)) << line;
+    EXPECT_EQ(std::count_if(log.entries().begin(), log.entries().end(),
+                            [](const eng::log::Entry& e) { return e.level != eng::log::Level::Info; }),
+              0);
+}
+
+TEST_F(CarLoader, TheTrainingCourseGetsTheTrainingTruckUnlessOpenedForTuningOrFreeRoam) {
+    // {Tuning, FreeRoam, truck}
+    const std::vector<std::tuple<int, int, std::string>> cases = {
+        {0, 0, "Jeep_New"}, {0, 1, "Ranger_X"}, {1, 0, "Ranger_X"}, {1, 1, "Ranger_X"}};
+    for (const auto& [tuning, freeRoam, truck] : cases) {
+        SCOPED_TRACE(testing::Message() << "Tuning " << tuning << " FreeRoam " << freeRoam);
+        GameState::SetString(keys::CarName, "Ranger_X");
+        GameState::SetInt(keys::Tuning, tuning);
+        GameState::SetInt(keys::FreeRoam, freeRoam);
+        Open("New Tuning");
+        ASSERT_TRUE(loader->ActiveCar);
+        EXPECT_EQ(loader->ActiveCar->name, truck);
+        EXPECT_EQ(loader->carname, "Ranger_X") << "the stored choice itself is kept";
+    }
+    // Elsewhere the stored truck is loaded whatever the modes say.
+    GameState::SetInt(keys::Tuning, 0);
+    GameState::SetInt(keys::FreeRoam, 0);
+    Open("Game");
+    EXPECT_EQ(loader->ActiveCar->name, "Ranger_X");
+}
+
+TEST_F(CarLoader, AReplacementStandsUprightOneAndAHalfMetresAboveTheOldPlace) {
+    GameState::SetString(keys::CarName, "Jeep_03");
+    Open("Game");
+    eng::ObjectRef old = loader->ActiveCar;
+    old->transform().SetRotation(glm::quat(glm::radians(glm::vec3(0, 0, 120))));  // on its roof
+    loader->LoadMyCarfrompos("Dune_Buggy", 10.0f, 3.0f, -4.0f);
+    ASSERT_TRUE(loader->ActiveCar);
+    EXPECT_NE(loader->ActiveCar, old);
+    const glm::vec3 at = loader->ActiveCar->transform().position();
+    EXPECT_FLOAT_EQ(at.x, 10.0f);
+    EXPECT_FLOAT_EQ(at.y, 4.5f);
+    EXPECT_FLOAT_EQ(at.z, -4.0f);
+    ExpectRotation(*loader->ActiveCar, CpRotation());
+    EXPECT_EQ(loader->ActiveCar->name, "Dune_Buggy");
+    EXPECT_EQ(loader->camkit->GetComponent<FollowCameraRig>()->target, loader->ActiveCar);
+    Steps(1);
+    EXPECT_FALSE(old->alive()) << "replaced, never reused";
+}
+
+TEST_F(CarLoader, TheZKeyPutsTheTruckBackOnItsWheelsWhereItIs) {
+    GameState::SetString(keys::CarName, "Jeep_03");
+    Open("Game");
+    eng::ObjectRef old = loader->ActiveCar;
+    old->transform().SetPosition(glm::vec3(20, 0.5f, 30));
+    keyboard.Report(eng::Key::Z, true);
+    Steps(1);
+    keyboard.Report(eng::Key::Z, false);
+    ASSERT_TRUE(loader->ActiveCar);
+    EXPECT_NE(loader->ActiveCar, old);
+    const glm::vec3 at = loader->ActiveCar->transform().position();
+    EXPECT_NEAR(at.x, 20.0f, 0.01f);
+    EXPECT_NEAR(at.y, 2.0f, 0.05f);
+    EXPECT_NEAR(at.z, 30.0f, 0.01f);
+    eng::ObjectRef replaced = loader->ActiveCar;
+    Steps(3);  // held, not pressed again: nothing more
+    EXPECT_EQ(loader->ActiveCar, replaced);
+    EXPECT_FALSE(old->alive());
+}
+
+TEST_F(CarLoader, WithoutAKnownTruckTheStarterTruckIsLoaded) {
+    for (const char* stored : {"", "Gone_Truck"}) {
+        SCOPED_TRACE(stored);
+        GameState::SetString(keys::CarName, stored);
+        Open("Game");
+        ASSERT_TRUE(loader->ActiveCar);
+        EXPECT_EQ(loader->ActiveCar->name, "Jeep_03");
+        EXPECT_TRUE(log.Contains("the starter truck Jeep_03 instead"));
+    }
+}
+
+TEST_F(CarLoader, TheSecondLoaderPlacesTheTruckExactlyAtItsSpawnPoint) {
+    GameState::SetString(keys::CarName, "Jeep_03");
+    Open("Game");
+    eng::ObjectRef o = world.CreateObject("Showcase");
+    auto second = o->AddComponent<LandSpace_CarLoader>();
+    second->LoadAscCar("Bison_6x6");
+    ASSERT_TRUE(LandSpace_CarLoader::ACTIVE_CAR);
+    EXPECT_EQ(LandSpace_CarLoader::ACTIVE_CAR->name, "Bison_6x6");
+    const glm::vec3 at = LandSpace_CarLoader::ACTIVE_CAR->transform().position();
+    EXPECT_FLOAT_EQ(at.y, 7.0f) << "no height change";
+    EXPECT_FLOAT_EQ(at.x, 5.0f);
+    ExpectRotation(*LandSpace_CarLoader::ACTIVE_CAR, CpRotation());
+    LandSpace_CarLoader::ACTIVE_CAR = nullptr;
+}
+
+}  // namespace

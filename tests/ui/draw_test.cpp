@@ -1,0 +1,109 @@
+// What the UI hands the canvas: panel alpha fading whole subtrees, a pressed
+// button darkening what it shows, text as one quad per visible glyph.
+
+#include "engine/ui/font.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace eng::test {
+namespace {
+
+class RecordingCanvas : public Canvas2D {
+  public:
+    struct Quad {
+        Rect2D rect;
+        TextureHandle texture;
+        glm::vec4 color;
+    };
+    TextureHandle CreateTexture(int w, int h, const uint8_t*) override {
+        return w > 0 && h > 0 ? ++next_ : 0;
+    }
+    void UpdateTexture(TextureHandle, int, int, const uint8_t*) override { ++updates; }
+    void DestroyTexture(TextureHandle) override {}
+    void DrawQuad(const Rect2D& r, TextureHandle t, const glm::vec4&, const glm::vec4& c) override {
+        quads.push_back({r, t, c});
+    }
+    void PushClip(const Rect2D&) override {}
+    void PopClip() override {}
+    glm::vec2 size() const override { return {1920, 1080}; }
+    size_t queuedQuads() const override { return quads.size(); }
+
+    std::vector<Quad> quads;
+    int updates = 0;
+
+  private:
+    TextureHandle next_ = 0;
+};
+
+class UiDraw : public UiTest {
+  protected:
+    UiDraw() {
+        const std::string regular = FindFontFile("DejaVuSans.ttf");
+        fonts = ui.resources().LoadFonts(regular, FindFontFile("DejaVuSans-Bold.ttf"));
+    }
+    void Draw() {
+        canvas2d.quads.clear();
+        ui.Draw(world, canvas2d, screen);
+    }
+    RecordingCanvas canvas2d;
+    bool fonts = false;
+};
+
+TEST_F(UiDraw, APanelsAlphaFadesEverythingUnderIt) {
+    ObjectRef group = Rect("Group", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 600});
+    auto panel = group->AddComponent<Panel>();
+    panel->color = {0, 0, 0, 0.5f};
+    panel->alpha = 0.4f;
+    ObjectRef icon = Rect("Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, group.get());
+    auto sprite = icon->AddComponent<Sprite>();
+    sprite->sprite = "coin";
+    sprite->color = {1, 1, 1, 0.5f};
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 2u);
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].color.w, 0.5f * 0.4f);
+    EXPECT_FLOAT_EQ(canvas2d.quads[1].color.w, 0.5f * 0.4f);
+    // The coin sits centred on a 1920 × 1080 screen, y down, 100 pixels square.
+    EXPECT_FLOAT_EQ(canvas2d.quads[1].rect.x, 910.0f);
+    EXPECT_FLOAT_EQ(canvas2d.quads[1].rect.y, 490.0f);
+    EXPECT_FLOAT_EQ(canvas2d.quads[1].rect.w, 100.0f);
+
+    panel->alpha = 0.0f;
+    Draw();
+    EXPECT_TRUE(canvas2d.quads.empty());  // nothing invisible is sent
+    group->SetActive(false);
+    panel->alpha = 1.0f;
+    Draw();
+    EXPECT_TRUE(canvas2d.quads.empty());
+}
+
+TEST_F(UiDraw, APressedButtonDarkensItsPictureAndAFrameIsNineSlices) {
+    ObjectRef o = Rect("Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 120});
+    auto s = o->AddComponent<Sprite>();
+    s->sprite = "button";
+    auto b = MakeButton(o);
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 9u);
+    EXPECT_FLOAT_EQ(canvas2d.quads[4].color.x, 1.0f);
+    b->Press();
+    Draw();
+    EXPECT_LT(canvas2d.quads[4].color.x, 1.0f);
+    // Corners keep their shape: the top-left slice is square.
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].rect.w, canvas2d.quads[0].rect.h);
+}
+
+TEST_F(UiDraw, TextIsOneQuadPerVisibleGlyphFromOneAtlasPage) {
+    if (!fonts) GTEST_SKIP() << "DejaVu Sans is not installed";
+    ObjectRef o = Rect("Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+    auto l = o->AddComponent<Label>();
+    l->text = "Level 07";
+    Draw();
+    EXPECT_EQ(canvas2d.quads.size(), 7u);  // the space draws nothing
+    for (const auto& q : canvas2d.quads)
+        EXPECT_EQ(q.texture, canvas2d.quads[0].texture);
+    EXPECT_GE(canvas2d.updates, 1);  // the new glyphs went up
+    const int updates = canvas2d.updates;
+    Draw();
+    EXPECT_EQ(canvas2d.updates, updates);  // nothing new: no upload
+}
+
+}  // namespace
+}  // namespace eng::test
