@@ -31,6 +31,13 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRadius = 0.4f, kSusp = 0.3f;
 const float kSpring = kMass * 9.81f / 4.0f / 0.12f;
 const float kDamper = 0.35f * 2.0f * std::sqrt(kSpring * kMass / 4.0f);
+// The trucks drive in circles (front wheels steered), so a long run stays on the field.
+constexpr float kSteerDeg = 15.0f;
+// Both drivers hold about this speed, so every step of a long run costs the same.
+constexpr float kCruise = 5.0f;
+float Throttle(float speed) {
+    return speed < kCruise ? 300.0f : 0.0f;
+}
 const std::array<btVector3, 4> kWheelAt{
     {{-0.9f, -0.2f, 1.4f}, {0.9f, -0.2f, 1.4f}, {-0.9f, -0.2f, -1.4f}, {0.9f, -0.2f, -1.4f}}};
 
@@ -45,7 +52,7 @@ std::vector<float> Heights() {
 }
 
 glm::vec3 TruckStart(int i) {
-    return {20.0f + 25.0f * float(i % 4), 4.5f, 20.0f + 30.0f * float(i / 4)};
+    return {30.0f + 50.0f * float(i % 4), 4.5f, 30.0f + 60.0f * float(i / 4)};
 }
 
 // --- through the engine -------------------------------------------------------------------
@@ -54,6 +61,7 @@ struct EngineScene {
     eng::PhysicsWorld physics;
     eng::World world;
     std::vector<eng::WheelCollider*> wheels;
+    std::vector<eng::Rigidbody*> bodies;
 
     explicit EngineScene(int trucks) {
         world.SetPhysics(&physics);
@@ -68,6 +76,7 @@ struct EngineScene {
             auto rb = root->AddComponent<eng::Rigidbody>();
             rb->mass = kMass;
             rb->SetCenterOfMass({0.0f, -0.3f, 0.0f});
+            bodies.push_back(rb.get());
             for (size_t k = 0; k < 4; ++k) {
                 auto w = world.CreateObject("Wheel" + std::to_string(k), root.get());
                 w->transform().localPosition = glm::vec3(kWheelAt[k].x(), kWheelAt[k].y(), kWheelAt[k].z());
@@ -79,6 +88,7 @@ struct EngineScene {
                 wc->maxSpringForce = kMass * 9.81f * 2.0f;
                 wc->ResetWheelData();
                 wc->motorTorque = 300.0f;
+                if (k < 2) wc->steerAngle = kSteerDeg;
                 wheels.push_back(wc.get());
             }
         }
@@ -86,7 +96,14 @@ struct EngineScene {
             world.Frame(kDt);  // settled and rolling
     }
     ~EngineScene() { world.Shutdown(); }
-    void Step() { world.Frame(kDt); }
+    void Step() {
+        for (size_t t = 0; t < bodies.size(); ++t) {
+            const float torque = Throttle(glm::length(bodies[t]->velocity()));
+            for (size_t k = 0; k < 4; ++k)
+                wheels[t * 4 + k]->motorTorque = torque;
+        }
+        world.Frame(kDt);
+    }
 };
 
 // --- raw Bullet with a hand-written raycast vehicle -------------------------------------
@@ -178,10 +195,13 @@ struct RawScene {
     void Wheels(RawTruck& t, float h) {
         btRigidBody& b = *t.body;
         const btTransform& tr = b.getWorldTransform();
-        const btVector3 up = tr.getBasis().getColumn(1), fw = tr.getBasis().getColumn(2);
+        const btVector3 up = tr.getBasis().getColumn(1), straight = tr.getBasis().getColumn(2);
+        const float steer = kSteerDeg * 3.14159265f / 180.0f;
+        const btVector3 steered = straight * std::cos(steer) + up.cross(straight) * std::sin(steer);
         const btVector3 com = b.getCenterOfMassPosition();
         const float inertia = 0.5f * 20.0f * kRadius * kRadius;
         for (RawWheel& w : t.wheels) {
+            const btVector3& fw = &w < &t.wheels[2] ? steered : straight;
             const btVector3 from = tr * w.local, to = from - up * (kSusp + kRadius);
             NotSelf ray(from, to, &b);
             world.rayTest(from, to, ray);
@@ -202,7 +222,7 @@ struct RawScene {
             w.mS = 1.0f / InvMass(b, w.app - com, w.side);
             // The same tyre as the engine's: spin, rolling resistance, slip ratio and
             // angle through a peak-and-slide curve, static hold at walking speed.
-            w.omega += 300.0f * h / inertia;
+            w.omega += Throttle(b.getLinearVelocity().length()) * h / inertia;
             const float load = f * std::max(up.dot(n), 0.0f);
             const float dSpin = 0.015f * load * kRadius * h / inertia;
             w.omega = std::abs(w.omega) <= dSpin ? 0.0f : w.omega - std::copysign(dSpin, w.omega);
@@ -287,10 +307,19 @@ int main(int argc, char** argv) {
             EngineScene scene(trucks);
             for (int i = 0; i < n; ++i)
                 scene.Step();
+            int grounded = 0;
+            for (auto* w : scene.wheels)
+                grounded += w->isGrounded() ? 1 : 0;
+            std::printf("engine: %d of %zu wheels on the ground\n", grounded, scene.wheels.size());
         } else {
             RawScene scene(trucks);
             for (int i = 0; i < n; ++i)
                 scene.Step();
+            int grounded = 0, all = 0;
+            for (auto& t : scene.trucks)
+                for (auto& w : t->wheels)
+                    grounded += w.hit ? 1 : 0, ++all;
+            std::printf("raw: %d of %d wheels on the ground\n", grounded, all);
         }
         return 0;
     }

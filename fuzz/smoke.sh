@@ -6,7 +6,11 @@ seconds=${1:-10}
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+if ! cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" >"$out/build.log" 2>&1; then
+  grep -E "error|undefined" "$out/build.log" | head -20
+  echo "fuzz: the fuzz targets do not build (see $out/build.log)"
+  exit 1
+fi
 for target in scene_file scenario_parser; do
   case $target in
     scene_file) corpus=scene ;;

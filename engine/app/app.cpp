@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 
 #include "engine/app/scenario_host.h"
 #include "engine/app/window_driver.h"
@@ -25,13 +24,6 @@ namespace eng {
 namespace {
 
 std::atomic<bool> gStopRequested{false};
-
-// The physics world of each app. It must outlive the app's world, whose dying
-// components still leave it, so it sits here rather than among the members.
-std::map<const App*, std::unique_ptr<PhysicsWorld>>& PhysicsOfApps() {
-    static std::map<const App*, std::unique_ptr<PhysicsWorld>> physics;
-    return physics;
-}
 
 extern "C" void OnStopSignal(int) {
     gStopRequested = true;
@@ -64,7 +56,7 @@ App::~App() {
     if (world_) world_->Shutdown();  // commits (Quit) while the store is still open
     world_.reset();
     AudioSystem::Close();
-    PhysicsOfApps().erase(this);
+    physics_.reset();
     driver_.reset();
     if (hooks_.bindStore) hooks_.bindStore(nullptr);
     store_.reset();
@@ -135,10 +127,9 @@ bool App::Init() {
     world_->SetReflection(&registry_);
     world_->SetSceneSource(catalog_.get());
     world_->SetService<Registry>(&registry_);
-    auto& physics = PhysicsOfApps()[this];
-    physics = std::make_unique<PhysicsWorld>();
-    world_->SetPhysics(physics.get());
-    world_->SetService<PhysicsWorld>(physics.get());
+    physics_ = std::make_unique<PhysicsWorld>();
+    world_->SetPhysics(physics_.get());
+    world_->SetService<PhysicsWorld>(physics_.get());
     input_.Register(*world_);
     input_.screen.width = settings_.GetInt("window.width", 1280);
     input_.screen.height = settings_.GetInt("window.height", 720);

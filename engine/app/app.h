@@ -18,6 +18,8 @@
 
 namespace eng {
 
+class PhysicsWorld;
+
 // What a game hands the app: its component types, its content, and where its
 // persistent state should read from.
 struct GameHooks {
@@ -74,6 +76,8 @@ class App {
     UiSystem ui_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::unique_ptr<Resources> resources_;
+    // Declared before the world: its dying components still leave the physics world.
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Driver> driver_;
     bool paused_ = false;

@@ -36,8 +36,9 @@ const char* UsageText() {
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
     static const std::map<std::string_view, std::string Options::*> kTextOptions = {
-        {"--scene", &Options::scene},           {"--scenario", &Options::scenario}, {"--prefs", &Options::prefs},
-        {"--screenshot", &Options::screenshot}, {"--settings", &Options::settings},
+        {"--scene", &Options::scene},       {"--scenario", &Options::scenario},
+        {"--prefs", &Options::prefs},       {"--screenshot", &Options::screenshot},
+        {"--settings", &Options::settings},
     };
     Options o;
     for (int i = 1; i < argc; ++i) {

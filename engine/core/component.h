@@ -18,7 +18,7 @@ struct Collision;  // defined by the physics layer
 // below in the order documented in docs/frame.md; a component overrides only
 // the ones it needs.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -65,7 +65,7 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnOverlay() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

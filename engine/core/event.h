@@ -20,7 +20,7 @@ namespace eng {
 // tag telling apart several handlers of one object, so that Remove finds it.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     void Add(const void* key, int tag, Handler handler) {
@@ -54,11 +54,12 @@ public:
 
     size_t size() const { return listeners_.size(); }
     void Clear() {
-        for (auto& e : listeners_) e->removed = true;
+        for (auto& e : listeners_)
+            e->removed = true;
         listeners_.clear();
     }
 
-private:
+  private:
     struct Entry {
         const void* key;
         int tag;

@@ -31,7 +31,9 @@ void GameObject::SetActive(bool active) {
     if (was && !now) world_->Deactivate(*this);
 }
 
-void GameObject::SetActiveInternal(bool active) { activeSelf_ = active; }
+void GameObject::SetActiveInternal(bool active) {
+    activeSelf_ = active;
+}
 
 GameObject* GameObject::GetChild(size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
@@ -112,7 +114,9 @@ std::string GameObject::Path() const {
     return p + "/" + name;
 }
 
-void GameObject::AddComponent(std::shared_ptr<Component> component) { AttachComponent(std::move(component), true); }
+void GameObject::AddComponent(std::shared_ptr<Component> component) {
+    AttachComponent(std::move(component), true);
+}
 
 void GameObject::AttachComponent(std::shared_ptr<Component> component, bool wakeNow) {
     assert(component && !component->object_);

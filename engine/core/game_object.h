@@ -18,7 +18,7 @@ using ObjectRef = std::shared_ptr<GameObject>;
 // A destroyed object is marked dead and detached, but stays readable (name,
 // transform, flags) through any reference that outlives it.
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -69,7 +69,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
-private:
+  private:
     friend class World;
     friend class Component;
 
@@ -132,7 +132,8 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     for (const auto& c : components_)
         if (!c->dead_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+    for (const auto& child : children_)
+        child->GetComponentsInChildren(out, includeInactive);
 }
 
 }  // namespace eng

@@ -23,9 +23,12 @@ State& state() {
 
 const char* LevelName(Level level) {
     switch (level) {
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
     }
     return "?";
 }
@@ -36,7 +39,8 @@ void Write(Level level, std::string_view text) {
     if (s.printing && level >= s.printLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
     }
-    for (Capture* c : s.captures) c->entries_.push_back({level, std::string(text)});
+    for (Capture* c : s.captures)
+        c->entries_.push_back({level, std::string(text)});
 }
 
 void SetPrintLevel(Level level) {
@@ -60,7 +64,9 @@ Capture::~Capture() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-bool Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool Capture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 size_t Capture::Count(std::string_view text) const {
     return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {

@@ -15,9 +15,15 @@ struct Entry {
 };
 
 void Write(Level level, std::string_view text);
-inline void Info(std::string_view text) { Write(Level::Info, text); }
-inline void Warning(std::string_view text) { Write(Level::Warning, text); }
-inline void Error(std::string_view text) { Write(Level::Error, text); }
+inline void Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+inline void Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 // Lines below this level are not printed to stderr (they still reach captures).
 void SetPrintLevel(Level level);
@@ -28,7 +34,7 @@ const char* LevelName(Level level);
 // Records every line written while it lives. Captures nest; each sees all lines.
 // Main-thread only, like the rest of the log's users.
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -39,7 +45,7 @@ public:
     size_t Count(std::string_view text) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     friend void Write(Level, std::string_view);
     std::vector<Entry> entries_;
 };

@@ -11,7 +11,7 @@ namespace eng {
 // Content of a scene being built, a slice per call, so asynchronous loads can
 // report progress while the main thread keeps rendering frames.
 class SceneBuild {
-public:
+  public:
     virtual ~SceneBuild() = default;
     // Builds up to `budget` objects. False when the build failed; the build has
     // then already logged why, and the world keeps the current scene.
@@ -24,7 +24,7 @@ public:
 
 // Knows every scene of the build by name.
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     virtual bool Has(const std::string& name) const = 0;
     // Null (after logging) when the scene is unknown or cannot be started.

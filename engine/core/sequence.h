@@ -26,7 +26,7 @@ struct SequenceWait {
 // The world owns running sequences and resumes them in the frame's sequence
 // phase; the awaitables below only record what to wait for.
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
@@ -54,7 +54,7 @@ public:
     SequenceWait& wait() { return handle_.promise().wait; }
     void Resume() { handle_.resume(); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -80,7 +80,9 @@ inline detail::WaitAwaiter WaitRealtime(double seconds) {
     return {{SequenceWait::Kind::RealSeconds, seconds, 0, {}}};
 }
 // Resumes in the next frame's sequence phase (or after n frames).
-inline detail::WaitAwaiter NextFrame(int frames = 1) { return {{SequenceWait::Kind::Frames, 0.0, frames, {}}}; }
+inline detail::WaitAwaiter NextFrame(int frames = 1) {
+    return {{SequenceWait::Kind::Frames, 0.0, frames, {}}};
+}
 // Resumes in the first sequence phase in which the condition holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{SequenceWait::Kind::Condition, 0.0, 0, std::move(condition)}};

@@ -55,13 +55,21 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
     return d;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRotation);
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = EulerToQuat(degrees);
+}
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));

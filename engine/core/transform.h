@@ -18,7 +18,7 @@ glm::vec3 QuatToEuler(const glm::quat& rotation);
 // hierarchy itself (parent, ordered children) lives on GameObject; this class
 // only answers "where is it" in local and world space.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     glm::vec3 localPosition{0.0f};
@@ -46,7 +46,7 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
-private:
+  private:
     GameObject* owner_;
 };
 

@@ -18,7 +18,8 @@ void InvokeBindings(const Bindings& bindings, Registry& registry) {
         const OperationInfo* op = info ? info->Operation(b.operation) : nullptr;
         std::string error;
         if (op && op->isStatic) {
-            if (!registry.CallStatic(b.component, b.operation, b.args, error)) log::Error("binding: " + error);
+            if (!registry.CallStatic(b.component, b.operation, b.args, error))
+                log::Error("binding: " + error);
             continue;
         }
         Component* target = nullptr;

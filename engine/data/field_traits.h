@@ -79,7 +79,8 @@ bool SetVector(const Value& v, V& out, std::string& err, const char* what) {
         return err = std::string("expects ") + what + ", got " + v.ToString(), false;
     out = V(1.0f);
     for (size_t i = 0; i < v.AsList().size(); ++i) {
-        if (!v.AsList()[i].IsNumber()) return err = std::string("expects ") + what + ", got " + v.ToString(), false;
+        if (!v.AsList()[i].IsNumber())
+            return err = std::string("expects ") + what + ", got " + v.ToString(), false;
         out[static_cast<int>(i)] = static_cast<float>(v.AsList()[i].AsNumber());
     }
     return true;
@@ -134,11 +135,14 @@ struct FieldTraits<std::shared_ptr<C>, std::enable_if_t<std::is_base_of_v<Compon
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-    static KindInfo Info() { return {Kind::List, typeid(void), std::make_shared<KindInfo>(FieldTraits<T>::Info())}; }
+    static KindInfo Info() {
+        return {Kind::List, typeid(void), std::make_shared<KindInfo>(FieldTraits<T>::Info())};
+    }
     static Value Get(const std::vector<T>& v) {
         Value::List l;
         l.reserve(v.size());
-        for (const auto& e : v) l.push_back(FieldTraits<T>::Get(e));
+        for (const auto& e : v)
+            l.push_back(FieldTraits<T>::Get(e));
         return Value(std::move(l));
     }
     static bool Set(const Value& v, std::vector<T>& out, std::string& err) {
@@ -146,7 +150,8 @@ struct FieldTraits<std::vector<T>> {
         std::vector<T> tmp(v.AsList().size());
         for (size_t i = 0; i < tmp.size(); ++i) {
             T e{};
-            if (!FieldTraits<T>::Set(v.AsList()[i], e, err)) return err = "[" + std::to_string(i) + "] " + err, false;
+            if (!FieldTraits<T>::Set(v.AsList()[i], e, err))
+                return err = "[" + std::to_string(i) + "] " + err, false;
             tmp[i] = std::move(e);
         }
         out = std::move(tmp);

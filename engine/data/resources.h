@@ -19,7 +19,7 @@ class World;
 // prefix, or a generator that writes the prefab's file text (procedural models).
 // A prefab file has the scene-file format; its first root is the prefab.
 class Resources {
-public:
+  public:
     using Generator = std::function<std::optional<std::string>(const std::string& name)>;
 
     explicit Resources(const Registry& registry) : registry_(registry) {}
@@ -35,7 +35,7 @@ public:
     ObjectRef Instantiate(World& world, const std::string& path, const glm::vec3& position = glm::vec3(0.0f),
                           const glm::quat& rotation = glm::quat(1, 0, 0, 0), GameObject* parent = nullptr);
 
-private:
+  private:
     struct Source {
         std::string directory;
         Generator generator;
@@ -47,6 +47,7 @@ private:
 
 // A copy of a live object and its children, with references inside the copied
 // tree pointing at the copies (like the engine's Instantiate(object)).
-ObjectRef Clone(World& world, const Registry& registry, const GameObject& original, GameObject* parent = nullptr);
+ObjectRef Clone(World& world, const Registry& registry, const GameObject& original,
+                GameObject* parent = nullptr);
 
 }  // namespace eng

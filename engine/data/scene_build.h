@@ -16,14 +16,14 @@ class World;
 // the live scene. Components are created but not woken; the world wakes them
 // when it swaps the scene in.
 class SceneFileBuild : public SceneBuild {
-public:
+  public:
     SceneFileBuild(World& world, const Registry& registry, SceneDesc desc);
     bool Step(int budget) override;
     bool done() const override { return done_; }
     float progress() const override;
     std::vector<ObjectRef> TakeRoots() override { return std::move(roots_); }
 
-private:
+  private:
     struct Pending {
         const ObjectDesc* desc;
         int parent;  // index into built_, -1 for a root

@@ -32,7 +32,8 @@ const std::string& SceneCatalog::first() const {
     return order_.empty() ? none : order_.front();
 }
 
-bool SceneCatalog::Text(const std::string& name, std::string& text, std::string& where, std::string& error) const {
+bool SceneCatalog::Text(const std::string& name, std::string& text, std::string& where,
+                        std::string& error) const {
     auto it = entries_.find(name);
     if (it == entries_.end()) return error = "scene '" + name + "' is not in the build", false;
     if (it->second.generator) {

@@ -15,7 +15,7 @@ class Registry;
 // comes from a file or from a generator that writes its file text, for big
 // families of similar scenes.
 class SceneCatalog : public SceneSource {
-public:
+  public:
     using Generator = std::function<std::string(const std::string& name)>;
 
     explicit SceneCatalog(const Registry& registry) : registry_(registry) {}
@@ -32,7 +32,7 @@ public:
     // The file text of a scene, or false with a message.
     bool Text(const std::string& name, std::string& text, std::string& where, std::string& error) const;
 
-private:
+  private:
     struct Entry {
         std::string path;
         Generator generator;

@@ -48,7 +48,7 @@ struct SceneDesc {
 // Parses and checks a scene file. On any problem (broken JSON, unknown type or
 // field, wrong value type, dangling reference) returns false with one line in
 // `error` that names the file, the place in it and the problem.
-bool ParseSceneFile(const std::string& text, const std::string& file, const Registry& registry, SceneDesc& out,
-                    std::string& error);
+bool ParseSceneFile(const std::string& text, const std::string& file, const Registry& registry,
+                    SceneDesc& out, std::string& error);
 
 }  // namespace eng

@@ -49,23 +49,34 @@ std::shared_ptr<GameObject> Value::ObjectOf() const {
 
 const char* Value::KindName() const {
     switch (v_.index()) {
-        case 0: return "null";
-        case 1: return "bool";
-        case 2: return "int";
-        case 3: return "float";
-        case 4: return "string";
-        case 5: return "object";
-        case 6: return "component";
-        case 7: return "list";
+        case 0:
+            return "null";
+        case 1:
+            return "bool";
+        case 2:
+            return "int";
+        case 3:
+            return "float";
+        case 4:
+            return "string";
+        case 5:
+            return "object";
+        case 6:
+            return "component";
+        case 7:
+            return "list";
     }
     return "?";
 }
 
 std::string Value::ToString() const {
     switch (v_.index()) {
-        case 0: return "null";
-        case 1: return std::get<bool>(v_) ? "true" : "false";
-        case 2: return std::to_string(std::get<int>(v_));
+        case 0:
+            return "null";
+        case 1:
+            return std::get<bool>(v_) ? "true" : "false";
+        case 2:
+            return std::to_string(std::get<int>(v_));
         case 3: {
             char buf[64];
             auto res = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
@@ -81,12 +92,16 @@ std::string Value::ToString() const {
             }
             return s + "\"";
         }
-        case 5: return AsObject() ? AsObject()->Path() : "null";
-        case 6: return AsComponent() ? AsComponent()->TypeName() + "@" + AsComponent()->gameObject().Path() : "null";
+        case 5:
+            return AsObject() ? AsObject()->Path() : "null";
+        case 6:
+            return AsComponent() ? AsComponent()->TypeName() + "@" + AsComponent()->gameObject().Path()
+                                 : "null";
         case 7: {
             std::string s = "[";
             const List& l = AsList();
-            for (size_t i = 0; i < l.size(); ++i) s += (i ? ", " : "") + l[i].ToString();
+            for (size_t i = 0; i < l.size(); ++i)
+                s += (i ? ", " : "") + l[i].ToString();
             return s + "]";
         }
     }

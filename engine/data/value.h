@@ -14,7 +14,7 @@ class Component;
 // operation takes, and what the scenario runner compares. Numbers keep their
 // kind (int vs float) so a script can tell a 32-bit int from a float.
 class Value {
-public:
+  public:
     using List = std::vector<Value>;
     using Storage = std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<GameObject>,
                                  std::shared_ptr<Component>, std::shared_ptr<List>>;
@@ -58,7 +58,7 @@ public:
 
     const Storage& storage() const { return v_; }
 
-private:
+  private:
     Storage v_;
 };
 

@@ -147,17 +147,6 @@ PhysicsState::~PhysicsState() {
         w->physics_ = nullptr;
 }
 
-int PhysicsState::LayerMaskOf(int layer) const {
-    int mask = 0;
-    for (int b = 0; b < kLayerCount; ++b)
-        if (owner.GetLayerCollision(layer, b)) mask |= 1 << b;
-    return mask;
-}
-
-BodyRecord* PhysicsState::BodyOf(Rigidbody& rb) const {
-    return rb.record_;
-}
-
 Collider* PhysicsState::ColliderOf(const btCollisionObject* o, int index) const {
     const auto* proxy = static_cast<const ObjectProxy*>(o->getUserPointer());
     if (!proxy) return nullptr;

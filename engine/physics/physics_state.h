@@ -144,7 +144,7 @@ struct PhysicsState {
     void RemoveBodyFromWorld(BodyRecord& rec);
     void RebuildJoint(Joint& j);
     void DestroyJoint(Joint& j);
-    void PreStep(double dt);
+    void PreStep();
     void PostStep();
     void CollectPairs();
     Collider* ColliderOf(const btCollisionObject* o, int index) const;
@@ -158,8 +158,6 @@ struct PhysicsState {
     bool CastRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
                  const BodyRecord* ignore, RayResult& out);
     uint32_t MaskOfLayer(int layer) const;
-    BodyRecord* BodyOf(Rigidbody& rb) const;
-    int LayerMaskOf(int layer) const;
 };
 
 // The Bullet frame of a body: the object's pose moved to the centre of mass.

@@ -21,7 +21,7 @@ constexpr int kFrictionPasses = 4;
 
 }  // namespace
 
-void PhysicsState::PreStep(double dt) {
+void PhysicsState::PreStep() {
     const btVector3 g = world.getGravity();
     for (auto& [id, rec] : bodies) {
         if (!rec->body) continue;  // built by the Sync below
@@ -89,7 +89,6 @@ void PhysicsState::PreStep(double dt) {
     if (structureDirty) Sync();
     for (auto& [id, w] : wheels)
         WheelPrepare(*w, *this);
-    (void)dt;
 }
 
 void PhysicsState::PostStep() {
@@ -118,7 +117,7 @@ void PhysicsWorld::Step(double dt) {
     PhysicsState& s = *state_;
     const float h = static_cast<float>(dt / subSteps_);
     lastSubDt_ = h;
-    s.PreStep(dt);
+    s.PreStep();
     if (s.listsDirty) s.RefreshLists();
     for (int i = 0; i < subSteps_; ++i) {
         const float f = static_cast<float>(i + 1) / static_cast<float>(subSteps_);

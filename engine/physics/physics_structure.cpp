@@ -250,20 +250,11 @@ void PhysicsState::Sync() {
     listsDirty = true;
     ++version;
     ResolveOwners();
-    std::vector<BodyRecord*> rebuilt;
     for (auto& [id, rec] : bodies)
-        if (rec->shapeDirty || !rec->body) {
-            RebuildBody(*rec);
-            rebuilt.push_back(rec.get());
-        }
-    // Triggers that follow a body built just now.
-    for (auto& [id, rec] : colliderRecords)
-        if (rec->object && rec->owner &&
-            std::find(rebuilt.begin(), rebuilt.end(), rec->owner) != rebuilt.end())
-            rec->proxy.body = rec->owner;
+        if (rec->shapeDirty || !rec->body) RebuildBody(*rec);
     for (auto& [id, j] : joints)
         RebuildJoint(*j);
-    structureDirty = false;
+    structureDirty = false;  // joints torn down for a rebuild above are built again already
 }
 
 void PhysicsState::RefreshLists() {

@@ -68,6 +68,12 @@ bool WheelPrepare(WheelCollider& w, PhysicsState& state) {
         pos = t.localPosition + t.localRotation * pos;
         rot = t.localRotation * rot;
     }
+    const float steer = glm::radians(w.steerAngle);
+    m.steerCos = std::cos(steer);
+    m.steerSin = std::sin(steer);
+    m.inertia = Inertia(w.data_);
+    m.radius = std::max(w.data_.tyreRadius, 0.01f);
+    m.mask = state.MaskOfLayer(w.gameObject().layer);
     if (plain && o == bodyObject) {
         m.localToBody = bt::T(pos - m.body->com, rot);
     } else {
@@ -80,8 +86,6 @@ bool WheelPrepare(WheelCollider& w, PhysicsState& state) {
 
 void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     auto& m = w.impl();
-    const WheelData& d = w.data_;
-    const float inertia = Inertia(d);
     m.maxTotal = 0.0f;
     m.accLong = m.accLat = 0.0f;
     m.locked = false;
@@ -91,17 +95,17 @@ void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     }
     btRigidBody& b = *m.body->body;
     const btTransform wt = b.getWorldTransform() * m.localToBody;
-    const btVector3 up = wt.getBasis().getColumn(1).normalized();
-    const btVector3 fwd0 = wt.getBasis().getColumn(2).normalized();
+    const btVector3 up = wt.getBasis().getColumn(1);  // a rotation's columns are unit already
+    const btVector3 fwd0 = wt.getBasis().getColumn(2);
     const btVector3 origin = wt.getOrigin();
     const float susp = std::max(w.suspensionDistance, 0.0f);
-    const float r = std::max(d.tyreRadius, 0.01f);
+    const float r = m.radius;
+    const float inertia = m.inertia;
     const float reach = susp + r;
     m.up = up;
 
     PhysicsState::RayResult ray;
-    const bool found = state.CastRay(origin, origin - up * reach, state.MaskOfLayer(w.gameObject().layer),
-                                     false, m.body, ray);
+    const bool found = state.CastRay(origin, origin - up * reach, m.mask, false, m.body, ray);
     if (!found) {
         m.hit = w.grounded_ = false;
         m.hitCollider = nullptr;
@@ -155,15 +159,17 @@ void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     m.load = force;
 
     // Tyre frame on the ground, turned by the steering angle (+ = right).
-    const float steer = glm::radians(w.steerAngle);
-    const btVector3 fwd = fwd0 * std::cos(steer) + up.cross(fwd0) * std::sin(steer);
+    const btVector3 fwd = fwd0 * m.steerCos + up.cross(fwd0) * m.steerSin;
     const btVector3& n = m.normal;
     btVector3 fg = fwd - n * fwd.dot(n);
     if (fg.length2() < 1e-8f) fg = fwd;
     m.fwd = fg.normalized();
-    m.side = n.cross(m.fwd).normalized();
+    m.side = n.cross(m.fwd);  // both unit and perpendicular
     m.appPoint = m.point + up * std::clamp(w.forceAppPointDistance, 0.0f, r);
     const btVector3 relApp = m.appPoint - com;
+    m.relApp = relApp;
+    // Aim at the velocity after this sub-step's gravity and forces, so a held truck holds.
+    m.drift = (b.getGravity() + b.getTotalForce() * b.getInvMass()) * h;
     float kLong = InverseMassAt(b, relApp, m.fwd), kLat = InverseMassAt(b, relApp, m.side);
     if (m.hitBody) {
         const btVector3 rg = m.point - m.hitBody->getCenterOfMassPosition();
@@ -172,6 +178,7 @@ void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     }
     m.mEffLong = 1.0f / kLong;
     m.mEffLat = 1.0f / kLat;
+    m.longDenominator = kLong + r * r / inertia;
 
     // Drive and brake act on the wheel's spin; the tyre then couples spin and ground.
     const FrictionPreset& p = *w.preset_;
@@ -197,20 +204,16 @@ void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     if (m.locked) m.maxLong = std::min(m.maxLong, (brake + rolling) * h / r);
 }
 
-void WheelFriction(WheelCollider& w, float h) {
+void WheelFriction(WheelCollider& w, float /*h*/) {
     auto& m = w.impl();
     if (!m.hit || !m.body || m.maxTotal <= 0.0f) return;
     btRigidBody& b = *m.body->body;
-    const float r = std::max(w.data_.tyreRadius, 0.01f);
-    const float inertia = Inertia(w.data_);
-    const btVector3 relApp = m.appPoint - b.getCenterOfMassPosition();
-    // Aim at the velocity after this sub-step's gravity and forces, so a held truck holds.
-    const btVector3 drift = (b.getGravity() + b.getTotalForce() * b.getInvMass()) * h;
-    const btVector3 v = b.getVelocityInLocalPoint(relApp) + drift - GroundVelocity(m.hitBody, m.point);
+    const float r = m.radius;
+    btVector3 v = b.getVelocityInLocalPoint(m.relApp) + m.drift;
+    if (m.hitBody) v -= GroundVelocity(m.hitBody, m.point);
     const float vLong = v.dot(m.fwd), vLat = v.dot(m.side);
 
-    float dLong =
-        m.locked ? -vLong * m.mEffLong : (w.omega_ * r - vLong) / (1.0f / m.mEffLong + r * r / inertia);
+    float dLong = m.locked ? -vLong * m.mEffLong : (w.omega_ * r - vLong) / m.longDenominator;
     float accLong = std::clamp(m.accLong + dLong, -m.maxLong, m.maxLong);
     float accLat = std::clamp(m.accLat - vLat * m.mEffLat, -m.maxLat, m.maxLat);
     const float total = std::sqrt(accLong * accLong + accLat * accLat);
@@ -223,9 +226,9 @@ void WheelFriction(WheelCollider& w, float h) {
     m.accLong = accLong;
     m.accLat = accLat;
     const btVector3 j = m.fwd * dLong + m.side * dLat;
-    b.applyImpulse(j, relApp);
+    b.applyImpulse(j, m.relApp);
     if (m.hitBody) m.hitBody->applyImpulse(-j, m.point - m.hitBody->getCenterOfMassPosition());
-    if (!m.locked) w.omega_ -= dLong * r / inertia;
+    if (!m.locked) w.omega_ -= dLong * r / m.inertia;
 }
 
 void WheelFinish(WheelCollider& w, float h) {

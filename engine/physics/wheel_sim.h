@@ -18,8 +18,15 @@ struct WheelCollider::Impl {
     BodyRecord* body = nullptr;  // the vehicle, resolved each step
     Rigidbody* found = nullptr;  // the Rigidbody above the wheel as of `foundVersion`
     uint64_t foundVersion = 0;
-    float seenRadius = -1.0f, seenMass = -1.0f;  // component values last copied into the wheel data
-    btTransform localToBody;                     // wheel pose in the body's Bullet frame
+    float seenRadius = -1.0f, seenMass = -1.0f;
+    // Fixed for a whole step (set in WheelPrepare).
+    float steerCos = 1.0f, steerSin = 0.0f, inertia = 1.0f, radius = 0.4f;
+    uint32_t mask = 0xffffffffu;
+    // Fixed for a sub-step's friction passes (set in WheelSuspension).
+    btVector3 relApp{0, 0, 0}, drift{0, 0, 0};
+    float longDenominator = 1.0f;  // 1/mEffLong + r²/I: ground and spin share a rolling wheel's impulse  //
+                                   // component values last copied into the wheel data
+    btTransform localToBody;       // wheel pose in the body's Bullet frame
     // The last contact.
     bool hit = false;
     btVector3 point{0, 0, 0}, normal{0, 1, 0};

@@ -14,7 +14,7 @@ namespace eng::scenario {
 // that can fail returns false and fills `error` with a message for the script
 // author (it becomes "file:line: <error>" and exit code 2).
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // --- running the game ---------------------------------------------------
@@ -37,20 +37,28 @@ public:
     // "/A/B/C": an object by path from a root of the scene (or a surviving object); null if none.
     virtual Value ObjectByPath(const std::string& path) const = 0;
     // A field of a component, or (on an object) its component of that type name.
-    virtual bool GetMember(const Value& target, const std::string& name, Value& out, std::string& error) const = 0;
-    virtual bool SetMember(const Value& target, const std::string& name, const Value& value, std::string& error) = 0;
-    virtual bool GetStatic(const std::string& type, const std::string& name, Value& out, std::string& error) const = 0;
-    virtual bool SetStatic(const std::string& type, const std::string& name, const Value& value, std::string& error) = 0;
+    virtual bool GetMember(const Value& target, const std::string& name, Value& out,
+                           std::string& error) const = 0;
+    virtual bool SetMember(const Value& target, const std::string& name, const Value& value,
+                           std::string& error) = 0;
+    virtual bool GetStatic(const std::string& type, const std::string& name, Value& out,
+                           std::string& error) const = 0;
+    virtual bool SetStatic(const std::string& type, const std::string& name, const Value& value,
+                           std::string& error) = 0;
     // A registered operation on a component (or on the object's components: first that has it).
-    virtual bool Call(const Value& target, const std::string& op, const std::vector<Value>& args, std::string& error) = 0;
+    virtual bool Call(const Value& target, const std::string& op, const std::vector<Value>& args,
+                      std::string& error) = 0;
     virtual bool CallStatic(const std::string& type, const std::string& op, const std::vector<Value>& args,
                             std::string& error) = 0;
 
     // --- queries ------------------------------------------------------------
-    virtual bool Active(const Value& target, bool& out, std::string& error) const = 0;   // the object's own flag
-    virtual bool Visible(const Value& target, bool& out, std::string& error) const = 0;  // active in hierarchy
+    virtual bool Active(const Value& target, bool& out,
+                        std::string& error) const = 0;  // the object's own flag
+    virtual bool Visible(const Value& target, bool& out,
+                         std::string& error) const = 0;  // active in hierarchy
     virtual bool Text(const Value& target, std::string& out, std::string& error) const = 0;
-    virtual bool Position(const Value& target, glm::vec3& out, std::string& error) const = 0;  // world position
+    virtual bool Position(const Value& target, glm::vec3& out,
+                          std::string& error) const = 0;  // world position
     virtual std::string SceneName() const = 0;
     virtual bool LogContains(const std::string& text) const = 0;
 

@@ -9,6 +9,16 @@
 
 namespace eng {
 
+void FitAspect(glm::vec2& min, glm::vec2& size, float aspect) {
+    glm::vec2 fit = size;
+    if (size.x / std::max(size.y, 1e-6f) > aspect)
+        fit.x = size.y * aspect;
+    else
+        fit.y = size.x / aspect;
+    min += (size - fit) * 0.5f;
+    size = fit;
+}
+
 HAlign HAlignFrom(std::string_view name) {
     return name == "left" ? HAlign::Left : name == "right" ? HAlign::Right : HAlign::Center;
 }
@@ -69,16 +79,8 @@ bool Painter::DrawSprite(const UiNode& node, glm::vec2 min, glm::vec2 size, std:
                          glm::vec4 color, bool preserveAspect, float fill) {
     const SpriteAtlas::Sprite* s = res_.atlas().Find(name);
     if (!s) return false;
-    if (preserveAspect && s->w > 0 && s->h > 0) {
-        const float aspect = static_cast<float>(s->w) / static_cast<float>(s->h);
-        glm::vec2 fit = size;
-        if (size.x / std::max(size.y, 1e-6f) > aspect)
-            fit.x = size.y * aspect;
-        else
-            fit.y = size.x / aspect;
-        min += (size - fit) * 0.5f;
-        size = fit;
-    }
+    if (preserveAspect && s->w > 0 && s->h > 0)
+        FitAspect(min, size, static_cast<float>(s->w) / static_cast<float>(s->h));
     // Nine-slice borders scale with the UI, a 128-pixel sprite's corners at
     // about a third of its size.
     SpriteQuads(ToScreen(node, min, size), name, Tinted(node, color), fill, scale_ * 0.5f);

@@ -30,6 +30,10 @@ struct TextStyle {
 // (reference pixels, y up); the canvas wants screen pixels, y down. The
 // canvas cannot turn quads, so a rotated widget draws unrotated about its
 // centre.
+// Shrinks the rectangle (min, size) to the largest one of `aspect` (width /
+// height) centred inside it, for pictures that keep their proportions.
+void FitAspect(glm::vec2& min, glm::vec2& size, float aspect);
+
 class Painter {
   public:
     Painter(Canvas2D& canvas, UiResources& resources, glm::vec2 screen)

@@ -93,16 +93,7 @@ void UITexture::Draw(Painter& painter, const UiNode& node) {
         uploaded_ = version_;
     }
     glm::vec2 min = node.min, size = node.size;
-    if (preserveAspect) {
-        const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-        glm::vec2 fit = size;
-        if (size.x / std::max(size.y, 1e-6f) > aspect)
-            fit.x = size.y * aspect;
-        else
-            fit.y = size.x / aspect;
-        min += (size - fit) * 0.5f;
-        size = fit;
-    }
+    if (preserveAspect) FitAspect(min, size, static_cast<float>(width_) / static_cast<float>(height_));
     painter.DrawTexture(node, min, size, texture_, color);
 }
 

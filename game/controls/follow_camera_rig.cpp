@@ -14,8 +14,10 @@ float TargetHeading(const eng::GameObject& target) {
 }
 
 float WrapPi(float a) {
-    while (a > glm::pi<float>()) a -= glm::two_pi<float>();
-    while (a < -glm::pi<float>()) a += glm::two_pi<float>();
+    while (a > glm::pi<float>())
+        a -= glm::two_pi<float>();
+    while (a < -glm::pi<float>())
+        a += glm::two_pi<float>();
     return a;
 }
 

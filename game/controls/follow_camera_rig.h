@@ -11,7 +11,7 @@ class Registry;
 // round smoothly as the target turns. The car loader points it at each truck
 // it spawns; nothing else is asked of it.
 class FollowCameraRig : public eng::Component {
-public:
+  public:
     eng::ObjectRef target;
     float distance = 7.5f;         // metres behind the target
     float height = 3.0f;           // metres above it
@@ -25,7 +25,7 @@ public:
 
     static void Register(eng::Registry& registry);
 
-private:
+  private:
     void Place(float positionShare, float headingShare);
     float heading_ = 0.0f;  // radians, the yaw the rig looks along
 };

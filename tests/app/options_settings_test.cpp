@@ -18,8 +18,8 @@ std::optional<eng::Options> Parse(std::vector<const char*> args, std::string& er
 
 TEST(Options, EveryFlagReachesItsField) {
     std::string error;
-    auto o = Parse({"--headless", "--scene", "New Tuning", "--scenario", "a.scn", "--prefs", "p.sqlite", "--fresh",
-                    "--dt", "0.02", "--seed", "7", "--frames", "120", "--screenshot", "s.png"},
+    auto o = Parse({"--headless", "--scene", "New Tuning", "--scenario", "a.scn", "--prefs", "p.sqlite",
+                    "--fresh", "--dt", "0.02", "--seed", "7", "--frames", "120", "--screenshot", "s.png"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -35,9 +35,9 @@ TEST(Options, EveryFlagReachesItsField) {
 
 TEST(Options, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
-        {{"--scene"}, "needs a value"},      {{"--dt", "0"}, "--dt"},         {{"--dt", "fast"}, "--dt"},
-        {{"--dt", "nan"}, "--dt"},           {{"--seed", "-1"}, "--seed"},    {{"--frames", "-5"}, "--frames"},
-        {{"--frames", "10x"}, "--frames"},   {{"--bogus"}, "unknown option"},
+        {{"--scene"}, "needs a value"},    {{"--dt", "0"}, "--dt"},         {{"--dt", "fast"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},         {{"--seed", "-1"}, "--seed"},    {{"--frames", "-5"}, "--frames"},
+        {{"--frames", "10x"}, "--frames"}, {{"--bogus"}, "unknown option"},
     };
     for (const auto& [args, reason] : cases) {
         std::string error;
@@ -50,7 +50,8 @@ TEST(Settings, LaterLayersOverrideSingleKeysAndBrokenFilesAreSkipped) {
     const std::string dir = ::testing::TempDir();
     const std::string base = dir + "/settings_base.json", user = dir + "/settings_user.json",
                       broken = dir + "/settings_broken.json";
-    std::ofstream(base) << R"({"window": {"width": 1280, "height": 720, "title": "T"}, "servers": {"update": ""}})";
+    std::ofstream(base)
+        << R"({"window": {"width": 1280, "height": 720, "title": "T"}, "servers": {"update": ""}})";
     std::ofstream(user) << R"({"window": {"width": 1920}, "servers": {"update": "https://example.test"}})";
     std::ofstream(broken) << R"({"window": )";
 

@@ -21,7 +21,7 @@
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     CameraTest() : store_(eng::PrefStore::OpenInMemory()) {
         GameState::Bind(store_.get());
         world_.SetService<eng::Accelerometer>(&accel_);
@@ -37,7 +37,8 @@ protected:
             accel_.BeginFrame(nullptr, nullptr);
             mouse_.BeginFrame();
         };
-        for (int i = 0; i < n; ++i) world_.Frame(1.0 / 60.0, hooks);
+        for (int i = 0; i < n; ++i)
+            world_.Frame(1.0 / 60.0, hooks);
     }
     // A selector over `rigs` camera objects, woken and started.
     std::shared_ptr<CamSelecter> Selector(int rigs) {
@@ -71,7 +72,7 @@ protected:
 TEST_F(CameraTest, SelectorCyclesAndFallsBack) {
     struct Case {
         int rigs;
-        int stored;  // -1: absent
+        int stored;                     // -1: absent
         std::vector<int> afterPresses;  // index after each press
         int startIndex;
     };
@@ -130,9 +131,10 @@ TEST_F(CameraTest, TiltStartsOffWhenTheStoreSaysSo) {
 }
 
 TEST(CameraRotateClamp, WrapsOnceThenClamps) {
-    const std::vector<std::vector<float>> cases = {
-        {0, 0}, {79, 79}, {81, 80}, {-81, -80}, {-370, -10}, {370, 10}, {725, 80}, {-725, -80}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(c[0], -80, 80), c[1]) << c[0];
+    const std::vector<std::vector<float>> cases = {{0, 0},      {79, 79},  {81, 80},  {-81, -80},
+                                                   {-370, -10}, {370, 10}, {725, 80}, {-725, -80}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(c[0], -80, 80), c[1]) << c[0];
 }
 
 TEST_F(CameraTest, OrbitTurnsByItselfWhenIdleAndStopsAtTheYawLimit) {
@@ -188,7 +190,8 @@ TEST_F(CameraTest, ChaseRigStartsBehindItsNewTargetAndSwingsRoundWhenItTurns) {
     const glm::vec3 behind = truck->transform().position() - truck->transform().forward() * rig->distance +
                              glm::vec3(0, rig->height, 0);
     EXPECT_LT(glm::length(kit->transform().position() - behind), 1e-3f);
-    EXPECT_GT(glm::dot(kit->transform().forward(), truck->transform().forward()), 0.8f);  // looks the same way
+    EXPECT_GT(glm::dot(kit->transform().forward(), truck->transform().forward()),
+              0.8f);  // looks the same way
 
     truck->transform().SetEulerAngles({0, 90, 0});  // now facing +x
     Frames(300);

@@ -59,7 +59,8 @@ TEST_F(CarLoader, StartsWithTheChosenTruckAtTheShownLevelsSpawnPointAtWorldHeigh
     EXPECT_EQ(loader->gameObjectnew, "CARS/Jeep_03");
     EXPECT_EQ(loader->CreatePoint.get(), world.FindByPath("Level1/CP"));
     EXPECT_EQ(loader->camkit.get(), world.FindByPath("CamKit"));
-    EXPECT_EQ(loader->camkit->GetComponent<FollowCameraRig>()->target, loader->ActiveCar) << "the camera follows it";
+    EXPECT_EQ(loader->camkit->GetComponent<FollowCameraRig>()->target, loader->ActiveCar)
+        << "the camera follows it";
     EXPECT_EQ(LevelCarLoader::Instance.get(), loader);
     for (const char* line : {"car selected====0", "thats why=====", "Sel_carNameJeep_03"})
         EXPECT_TRUE(log.Contains(line)) << line;

@@ -15,7 +15,7 @@
 namespace {
 
 class InputManagerTest : public ::testing::Test {
-protected:
+  protected:
     InputManagerTest() : store_(eng::PrefStore::OpenInMemory()) { GameState::Bind(store_.get()); }
     ~InputManagerTest() override {
         world_.Shutdown();
@@ -32,8 +32,9 @@ protected:
             level->SetParent(root.get(), false);
             hud->All_Levels.push_back(level);
         }
-        for (auto* slot : {&hud->towtxt, &hud->toofartxt, &hud->tooclosetxt, &hud->Towfinishtxt, &hud->TakeReversetxt,
-                           &hud->reachtimetxt, &hud->TowButton, &hud->Loading__, &hud->_Levelcmpt}) {
+        for (auto* slot :
+             {&hud->towtxt, &hud->toofartxt, &hud->tooclosetxt, &hud->Towfinishtxt, &hud->TakeReversetxt,
+              &hud->reachtimetxt, &hud->TowButton, &hud->Loading__, &hud->_Levelcmpt}) {
             *slot = world_.CreateDetached("Hint");
             (*slot)->SetParent(root.get(), false);
         }
@@ -58,9 +59,9 @@ TEST_F(InputManagerTest, ThrottleRampsPerFrameAndPedalsFollow) {
         }
     }
     EXPECT_NEAR(values[0], 0.1f, 1e-6f);
-    EXPECT_NEAR(values[9], 1.0f, 1e-6f);   // full on frame 10 ...
-    EXPECT_EQ(values[11], values[9]);      // ... and no further
-    EXPECT_GE(values[9], 1.0f);            // single-precision sums end a hair above 1
+    EXPECT_NEAR(values[9], 1.0f, 1e-6f);  // full on frame 10 ...
+    EXPECT_EQ(values[11], values[9]);     // ... and no further
+    EXPECT_GE(values[9], 1.0f);           // single-precision sums end a hair above 1
 
     hud->brake_down();  // straight from full throttle to the brake
     int frames = 0;
@@ -89,7 +90,8 @@ TEST_F(InputManagerTest, ThrottleRampsPerFrameAndPedalsFollow) {
 TEST_F(InputManagerTest, SteeringRampsAndReturnsWithoutOvershoot) {
     auto hud = Hud(1);
     hud->Right_down();
-    for (int i = 0; i < 5; ++i) hud->Ramp();
+    for (int i = 0; i < 5; ++i)
+        hud->Ramp();
     EXPECT_NEAR(hud->Turns, 0.5f, 1e-6f);
     hud->Left_Right_Release();
     std::vector<float> back;
@@ -102,7 +104,8 @@ TEST_F(InputManagerTest, SteeringRampsAndReturnsWithoutOvershoot) {
     EXPECT_EQ(back[2], 0.0f);
 
     hud->Left_down();
-    for (int i = 0; i < 30; ++i) hud->Ramp();
+    for (int i = 0; i < 30; ++i)
+        hud->Ramp();
     EXPECT_NEAR(hud->Turns, -1.0f, 1e-5f);
     EXPECT_NEAR(hud->driveranim, -1.05f, 1e-5f);  // the driver's hands stop a little past full lock
 
@@ -117,7 +120,8 @@ TEST_F(InputManagerTest, WakeShowsOnlyTheChosenLevel) {
         store_->SetInt(keys::CurLev, cur);
         store_->SetInt(keys::FromGame, 1);
         auto hud = Hud(4);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(hud->All_Levels[static_cast<size_t>(i)]->activeSelf(), i == cur) << cur;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(hud->All_Levels[static_cast<size_t>(i)]->activeSelf(), i == cur) << cur;
         EXPECT_FALSE(hud->TowButton->activeSelf());
         EXPECT_EQ(store_->GetInt(keys::FromGame), 0);
         EXPECT_EQ(InputManager_::im, hud);
@@ -148,8 +152,8 @@ TEST_F(InputManagerTest, TowHintsAreExclusiveAndOnlyTheTowHintShowsTheButton) {
     EXPECT_TRUE(hud->toofartxt->activeSelf());
     EXPECT_FALSE(hud->TowButton->activeSelf());
     hud->towtxtdisplay();
-    for (const auto* h : {&hud->toofartxt, &hud->tooclosetxt, &hud->Towfinishtxt, &hud->TakeReversetxt,
-                          &hud->reachtimetxt})
+    for (const auto* h :
+         {&hud->toofartxt, &hud->tooclosetxt, &hud->Towfinishtxt, &hud->TakeReversetxt, &hud->reachtimetxt})
         EXPECT_FALSE((*h)->activeSelf());
     EXPECT_TRUE(hud->towtxt->activeSelf());
     EXPECT_TRUE(hud->TowButton->activeSelf());

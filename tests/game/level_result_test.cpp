@@ -25,7 +25,7 @@ namespace {
 constexpr int kTruckLayer = 8;
 
 class LevelResultTest : public ::testing::Test {
-protected:
+  protected:
     LevelResultTest() : store_(eng::PrefStore::OpenInMemory()) {
         GameState::Bind(store_.get());
         eng::RegisterUiTypes(registry_);
@@ -34,7 +34,7 @@ protected:
         world_.SetSceneSource(&catalog_);
         catalog_.AddGenerated("T1_07", [](const std::string&) { return std::string(R"({"objects": []})"); });
         world_.LoadSceneNow("T1_07");
-        body_ = world_.CreateDetached("COLL");
+        body_ = world_.CreateObject("COLL");
         body_->layer = kTruckLayer;
         collider_ = std::make_shared<eng::BoxCollider>();
         body_->AddComponent(collider_);
@@ -45,7 +45,8 @@ protected:
         SceneLoader::_levelNo = 0;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_.Frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            world_.Frame(1.0 / 60.0);
     }
     std::shared_ptr<FinishDedect> Finish() {
         auto o = world_.CreateObject("Finish");
@@ -58,7 +59,8 @@ protected:
     std::shared_ptr<GUILevelManager> Result() {
         auto o = world_.CreateObject("Result");
         auto m = std::make_shared<GUILevelManager>();
-        for (auto* slot : {&m->panelSuccess, &m->panelControls, &m->FullyCompleted, &m->damagelb, &m->coinstotal}) {
+        for (auto* slot :
+             {&m->panelSuccess, &m->panelControls, &m->FullyCompleted, &m->damagelb, &m->coinstotal}) {
             *slot = world_.CreateObject("Panel", o.get());
             (*slot)->AddComponent<eng::Label>();
         }
@@ -81,9 +83,10 @@ protected:
 };
 
 TEST(LayerMask, HighestSetBitOrNone) {
-    const std::vector<std::pair<int, int>> cases = {{0, -1}, {-1, -1}, {1, 0}, {2, 1}, {256, 8}, {256 | 1, 8},
-                                                    {1 << 30, 30}};
-    for (auto [mask, layer] : cases) EXPECT_EQ(layermask_to_layer(mask), layer) << mask;
+    const std::vector<std::pair<int, int>> cases = {{0, -1},  {-1, -1},     {1, 0},       {2, 1},
+                                                    {256, 8}, {256 | 1, 8}, {1 << 30, 30}};
+    for (auto [mask, layer] : cases)
+        EXPECT_EQ(layermask_to_layer(mask), layer) << mask;
 }
 
 TEST_F(LevelResultTest, FinishUnlocksOnlyFromTheHighestLevelAndBelow32) {
@@ -127,12 +130,15 @@ TEST_F(LevelResultTest, RewardIs2500LessTenPerDamagePointWithNoFloor) {
         int damage;
         std::string damageText, coinsText;
     };
-    const std::vector<Case> cases = {
-        {{}, 0, "0", "2500"}, {{12.5f}, 12, "-120", "2380"}, {{13.5f}, 14, "-140", "2360"}, {{300.0f}, 300, "-3000", "-500"}};
+    const std::vector<Case> cases = {{{}, 0, "0", "2500"},
+                                     {{12.5f}, 12, "-120", "2380"},
+                                     {{13.5f}, 14, "-140", "2360"},
+                                     {{300.0f}, 300, "-3000", "-500"}};
     for (const Case& c : cases) {
         store_->SetInt(keys::TotalCoinsGame, 1000);
         auto result = Result();
-        for (float h : c.hits) result->CarDamage__OnDamage(h);
+        for (float h : c.hits)
+            result->CarDamage__OnDamage(h);
         auto finish = Finish();
         finish->OnTriggerEnter(*collider_);
         EXPECT_EQ(result->level_damage, c.damage);

@@ -30,6 +30,25 @@ float TopSpeed(const std::string& name) {
     return top;
 }
 
+// Metres from 10 m/s to a stop on the brake pedal (full reverse throttle).
+float StoppingDistance(const std::string& name) {
+    TruckRig rig;
+    rig.EmptyScene();
+    DriveInput& in = rig.AddInput();
+    rig.Flat();
+    eng::ObjectRef car = rig.Spawn(name);
+    rig.Seconds(1.0);
+    auto forward = [&] { return glm::dot(TruckRig::Body(car).velocity(), car->transform().forward()); };
+    in.Acceleration = 1.0f;
+    for (int i = 0; i < 600 && forward() < 10.0f; ++i)
+        rig.Steps(1);
+    const glm::vec3 from = car->transform().position();
+    in.Acceleration = -1.0f;
+    for (int i = 0; i < 600 && forward() > 0.0f; ++i)
+        rig.Steps(1);
+    return glm::distance(car->transform().position(), from);
+}
+
 // Climbs `degrees` from a standing start a few metres before the foot.
 bool Climbs(const std::string& name, float degrees) {
     TruckRig rig;
@@ -74,15 +93,15 @@ std::string ProvingGroundRamps(const std::string& name) {
 }
 
 TEST(TruckFigures, DISABLED_TopSpeedAndClimbLimit) {
-    std::printf("%-16s %10s %12s %14s\n", "truck", "top m/s", "climb deg", "ground ramps");
+    std::printf("%-16s %10s %12s %14s %10s\n", "truck", "top m/s", "climb deg", "ground ramps", "stop m");
     for (const TruckData& t : Fleet()) {
         int limit = 0;
         for (int deg = 10; deg <= 50; ++deg) {
             if (!Climbs(t.name, static_cast<float>(deg))) break;
             limit = deg;
         }
-        std::printf("%-16s %10.1f %12d %14s\n", t.name.c_str(), TopSpeed(t.name), limit,
-                    ProvingGroundRamps(t.name).c_str());
+        std::printf("%-16s %10.1f %12d %14s %10.1f\n", t.name.c_str(), TopSpeed(t.name), limit,
+                    ProvingGroundRamps(t.name).c_str(), StoppingDistance(t.name));
         std::fflush(stdout);
     }
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/controls/music_manager.h"
@@ -66,10 +67,12 @@ TEST_F(ProvingGround, WheelsReportTheSurfaceTheyStandOn) {
 
 // The step and the logs are there to be driven over, not to stop a truck.
 TEST_F(ProvingGround, ATruckDrivesOverTheLogsAndOntoTheSteps) {
-    for (float lane : {-20.0f, -35.0f}) {
+    // Over the logs at a steady pace; at the steps slowly, since a 0.4 m kerb
+    // taken fast throws a truck into the air.
+    for (const auto& [lane, throttle] : {std::pair{-20.0f, 0.6f}, {-35.0f, 0.3f}}) {
         SCOPED_TRACE(lane);
         DropAt(lane, 0.0f, 2.0f);
-        world.FindWithTag("Input")->GetComponent<DriveInput>()->Acceleration = 0.6f;
+        world.FindWithTag("Input")->GetComponent<DriveInput>()->Acceleration = throttle;
         Seconds(20.0);
         world.FindWithTag("Input")->GetComponent<DriveInput>()->Acceleration = 0.0f;
         const eng::GameObject& car = *loader->ActiveCar;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/render/renderer.h"
@@ -21,12 +22,23 @@ struct ContextCase {
     int major, minor;
 };
 
+void PrintTo(const ContextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GlContext : public test::RenderWorld, public ::testing::WithParamInterface<ContextCase> {
   protected:
+    // One video init for the whole suite: re-opening the X connection between
+    // cases fails now and then on a loaded machine ("x11 not available").
+    static void TearDownTestSuite() {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     void SetUp() override {
         if (!std::getenv("OFFROAD_GL_TESTS"))
             GTEST_SKIP() << "needs a display; run by render_screenshot.cmake";
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
         const ContextCase c = GetParam();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, c.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, c.major);
@@ -40,7 +52,6 @@ class GlContext : public test::RenderWorld, public ::testing::WithParamInterface
     void TearDown() override {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
-        if (std::getenv("OFFROAD_GL_TESTS")) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -26,6 +27,10 @@ struct ShapeCase {
     bool closed;
     float volume;  // of the unit shape, m³ (0: not checked)
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuiltinShape : public ::testing::TestWithParam<ShapeCase> {};
 
