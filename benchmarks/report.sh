@@ -11,7 +11,7 @@ export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 echo "== offroad benchmark report ($(date -u +%Y-%m-%d), $(nproc) cores)"
 for b in scene_bench prefs_bench physics_bench; do
   echo "-- $b"
-  "$dir/benchmarks/$b" --benchmark_min_time=0.2 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || {
+  "$dir/benchmarks/$b" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || {
     echo "$b failed"
     exit 1
   }
@@ -19,10 +19,10 @@ done
 echo "-- render_bench (headless draw lists; frame rate under Xvfb when available)"
 if command -v xvfb-run >/dev/null 2>&1; then
   SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
-    xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/render_bench" --benchmark_min_time=0.2 2>/dev/null |
+    xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/render_bench" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null |
     grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)'
 else
-  "$dir/benchmarks/render_bench" --benchmark_min_time=0.2 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9])'
+  "$dir/benchmarks/render_bench" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9])'
 fi
 echo "-- store kill soak ($cycles cycles)"
 "$dir/benchmarks/store_soak" "$cycles" "$tmp/soak"

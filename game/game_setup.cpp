@@ -12,6 +12,7 @@
 #include "game/controls/camera_rotate.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/controls/music_manager.h"
+#include "game/level/autopilot.h"
 #include "game/level/input_manager.h"
 #include "game/level/level_result_types.h"
 #include "game/level/level_types.h"
@@ -33,6 +34,7 @@ void RegisterTypes(eng::Registry& registry) {
     SceneLoader::Register(registry);
     RegisterLevelResultTypes(registry);
     InputManager_::Register(registry);
+    Autopilot::Register(registry);
     LoadNext::Register(registry);
     AutoLoadMenuScene::Register(registry);
     RegisterLevelTypes(registry);

@@ -261,6 +261,13 @@ bool ScenarioHost::Accel(const glm::vec3& g, std::string&) {
     return true;
 }
 
+// The game registers its autopilot as the static operation "Autopilot.Engage"
+// (true / false); the engine knows it only by that name.
+bool ScenarioHost::Autopilot(bool on, std::string& error) {
+    if (!app_.registry().Find("Autopilot")) return error = "this game has no autopilot", false;
+    return app_.registry().CallStatic("Autopilot", "Engage", {Value(on)}, error);
+}
+
 bool ScenarioHost::Screenshot(const std::string& file, std::string& error) {
     if (!app_.driver().windowed())
         return error = "screenshot needs a windowed run (this one is headless)", false;

@@ -51,6 +51,7 @@ class ScenarioHost : public scenario::Host {
     bool Touch(int id, const std::string& phase, double x, double y, std::string& error) override;
     bool Accel(const glm::vec3& g, std::string& error) override;
     bool Screenshot(const std::string& file, std::string& error) override;
+    bool Autopilot(bool on, std::string& error) override;
 
   private:
     eng::App& app_;

@@ -116,6 +116,10 @@ struct AccelCmd {
 struct ScreenshotCmd {
     std::string file;
 };
+// `autopilot on/off`: the game drives the current level's route through its HUD.
+struct AutopilotCmd {
+    bool on = true;
+};
 struct ExpectCmd {
     Expr expr;
 };
@@ -126,7 +130,7 @@ struct UntilCmd {
 
 using CommandBody =
     std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd, PrefClearCmd, KeyCmd,
-                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd>;
+                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd, AutopilotCmd>;
 
 struct Command {
     int line = 0;

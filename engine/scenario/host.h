@@ -84,6 +84,10 @@ class Host {
     virtual bool Accel(const glm::vec3& /*g*/, std::string& error) {
         return error = "this game has no accelerometer", false;
     }
+    // Lets the game drive the current level's route through its HUD, or stops it.
+    virtual bool Autopilot(bool /*on*/, std::string& error) {
+        return error = "this game has no autopilot", false;
+    }
     // Saves the last frame as PNG; windowed runs only.
     virtual bool Screenshot(const std::string& /*file*/, std::string& error) {
         return error = "screenshots need a windowed run", false;

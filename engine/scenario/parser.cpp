@@ -160,6 +160,13 @@ bool ParseScreenshot(LineParser& p, CommandBody& out) {
     return true;
 }
 
+bool ParseAutopilot(LineParser& p, CommandBody& out) {
+    std::string state;
+    if (!p.ParseWordOf(state, {"on", "off"}, "autopilot on or off")) return false;
+    out = AutopilotCmd{state == "on"};
+    return p.ExpectEnd();
+}
+
 using ParseFn = bool (*)(LineParser&, CommandBody&);
 struct CommandEntry {
     std::string_view name;
@@ -167,10 +174,22 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"load", ParseLoad},   {"frames", ParseFrames}, {"steps", ParseSteps},  {"wait", ParseWait},
-    {"call", ParseCall},   {"set", ParseSet},       {"prefs", ParsePrefs},  {"key", ParseKey},
-    {"app", ParseApp},     {"expect", ParseExpect}, {"until", ParseUntil},  {"touch", ParseTouch},
-    {"accel", ParseAccel}, {"ads", nullptr},        {"autopilot", nullptr}, {"screenshot", ParseScreenshot},
+    {"load", ParseLoad},
+    {"frames", ParseFrames},
+    {"steps", ParseSteps},
+    {"wait", ParseWait},
+    {"call", ParseCall},
+    {"set", ParseSet},
+    {"prefs", ParsePrefs},
+    {"key", ParseKey},
+    {"app", ParseApp},
+    {"expect", ParseExpect},
+    {"until", ParseUntil},
+    {"touch", ParseTouch},
+    {"accel", ParseAccel},
+    {"ads", nullptr},
+    {"autopilot", ParseAutopilot},
+    {"screenshot", ParseScreenshot},
 };
 
 bool ParseLine(std::string_view line, std::optional<Command>& out, std::string& error) {

@@ -193,6 +193,11 @@ class ScriptRun {
         return HostResult(host_.Accel(glm::vec3(c.x, c.y, c.z), error), error, "cannot send accel");
     }
 
+    bool Execute(const AutopilotCmd& c) {
+        std::string error;
+        return HostResult(host_.Autopilot(c.on, error), error, "cannot switch the autopilot");
+    }
+
     bool Execute(const ScreenshotCmd& c) {
         std::string error;
         return HostResult(host_.Screenshot(c.file, error), error, "cannot save a screenshot to " + c.file);

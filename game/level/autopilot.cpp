@@ -1,0 +1,113 @@
+#include "game/level/autopilot.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/input/keyboard.h"
+#include "engine/physics/rigidbody.h"
+#include "game/level/input_manager.h"
+#include "game/level/level_car_loader.h"
+#include "game/level/route_path.h"
+#include "game/level/start_finish_lines.h"
+
+void Autopilot::Engage(bool on) {
+    if (engaged != on) eng::log::Info(on ? "autopilot on" : "autopilot off");
+    engaged = on;
+}
+
+bool Autopilot::Route(std::vector<glm::vec3>& out) const {
+    out.clear();
+    if (const auto* path = world().FindObjectOfType<RoutePath>()) out = path->points;
+    if (out.empty())
+        if (const auto* finish = world().FindObjectOfType<FinishDedect>())
+            out.push_back(finish->transform().position());
+    return !out.empty();
+}
+
+void Autopilot::Release() {
+    if (!driving_) return;
+    driving_ = false;
+    if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive()) {
+        hud->Brake_Accel_Release();
+        hud->Left_Right_Release();
+    }
+}
+
+void Autopilot::Update() {
+    if (const auto* keys = world().service<eng::Keyboard>(); keys && keys->WentDown(eng::Key::F8))
+        Engage(!engaged);
+    InputManager_* hud = InputManager_::im.get();
+    const auto loader = LevelCarLoader::Instance;
+    const eng::ObjectRef truck = loader && loader->alive() ? loader->ActiveCar : nullptr;
+    std::vector<glm::vec3> route;
+    if (!engaged || !hud || !hud->alive() || !truck || !truck->alive() || !Route(route)) {
+        Release();
+        return;
+    }
+    driving_ = true;
+    const float dt = static_cast<float>(world().time().deltaTime);
+    const eng::Transform& t = truck->transform();
+    const glm::vec3 pos = t.position();
+    auto flat = [](glm::vec3 v) { return glm::vec3(v.x, 0.0f, v.z); };
+
+    // Advance past every point already reached (a respawn can skip several).
+    waypoint = std::min(waypoint, static_cast<int>(route.size()) - 1);
+    while (waypoint + 1 < static_cast<int>(route.size()) &&
+           glm::length(flat(route[static_cast<size_t>(waypoint)] - pos)) < reachRadius)
+        ++waypoint;
+    const glm::vec3 to = flat(route[static_cast<size_t>(waypoint)] - pos);
+    const glm::vec3 forward = glm::normalize(flat(t.forward()) + glm::vec3(0, 0, 1e-6f));
+    const glm::vec3 right = glm::vec3(forward.z, 0.0f, -forward.x);
+    const float angle = std::atan2(glm::dot(to, right), glm::dot(to, forward));  // + = target on the right
+
+    const auto* body = truck->GetComponent<eng::Rigidbody>();
+    const float speed = body ? glm::dot(body->velocity(), t.forward()) : 0.0f;
+
+    // Stuck against something: back out with the wheels turned the other way.
+    if (reverseTime_ > 0.0f) {
+        reverseTime_ -= dt;
+        hud->brake_down();
+        if (angle > 0)
+            hud->Left_down();
+        else
+            hud->Right_down();
+        return;
+    }
+    stuckTime_ = std::abs(speed) < 0.4f && hud->_Acceleration ? stuckTime_ + dt : 0.0f;
+    if (stuckTime_ > 2.5f) {
+        stuckTime_ = 0.0f;
+        reverseTime_ = 1.5f;
+        return;
+    }
+
+    constexpr float kDeadBand = 0.06f;  // radians either side of straight ahead
+    if (angle > kDeadBand)
+        hud->Right_down();
+    else if (angle < -kDeadBand)
+        hud->Left_down();
+    else
+        hud->Left_Right_Release();
+
+    const float bend = std::min(1.0f, std::abs(angle) / 0.8f);
+    const float wanted = cruiseSpeed + (bendSpeed - cruiseSpeed) * bend;
+    if (speed > wanted + 2.0f)
+        hud->brake_down();
+    else if (speed > wanted)
+        hud->Brake_Accel_Release();
+    else
+        hud->accel_down();
+}
+
+void Autopilot::Register(eng::Registry& registry) {
+    registry.Register<Autopilot>("Autopilot")
+        .Static("engaged", &Autopilot::engaged)
+        .Field("cruiseSpeed", &Autopilot::cruiseSpeed)
+        .Field("bendSpeed", &Autopilot::bendSpeed)
+        .Field("reachRadius", &Autopilot::reachRadius)
+        .Field("waypoint", &Autopilot::waypoint)
+        .Op("Engage", &Autopilot::Engage);
+    registry.Register<RoutePath>("RoutePath").Field("points", &RoutePath::points);
+}

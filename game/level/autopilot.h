@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace eng {
+class Registry;
+}
+
+// Drives the current level like a player: it only presses the HUD's pedal
+// and steering handlers, so the input ramps and everything behind them apply
+// exactly as for a finger. It follows the level's RoutePath (or heads for the
+// finish line when there is none), slows for bends, and backs out when stuck.
+// Scripts switch it with `autopilot on/off`; F8 toggles it in a windowed run.
+class Autopilot : public eng::Component {
+  public:
+    static inline bool engaged = false;  // shared: the switch outlives scene changes
+
+    float cruiseSpeed = 11.0f;  // m/s on a straight
+    float bendSpeed = 5.0f;     // m/s through a sharp bend
+    float reachRadius = 6.0f;   // a waypoint counts as passed within this distance, m
+    int waypoint = 0;           // the point being driven to
+
+    static void Engage(bool on);
+
+    void Update() override;
+
+    static void Register(eng::Registry& registry);
+
+  private:
+    bool Route(std::vector<glm::vec3>& out) const;
+    void Release();
+    float stuckTime_ = 0.0f;    // s spent slow while asking for throttle
+    float reverseTime_ = 0.0f;  // s left of backing out
+    bool driving_ = false;
+};
