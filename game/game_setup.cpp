@@ -14,8 +14,12 @@
 #include "game/controls/music_manager.h"
 #include "game/level/autopilot.h"
 #include "game/level/input_manager.h"
+#include "game/level/level_builder.h"
 #include "game/level/level_result_types.h"
+#include "game/level/level_scene.h"
+#include "game/level/level_time_up.h"
 #include "game/level/level_types.h"
+#include "game/menu/menu_setup.h"
 #include "game/state/auto_load_menu_scene.h"
 #include "game/state/game_state.h"
 #include "game/state/load_next.h"
@@ -38,12 +42,28 @@ void RegisterTypes(eng::Registry& registry) {
     LoadNext::Register(registry);
     AutoLoadMenuScene::Register(registry);
     RegisterLevelTypes(registry);
+    LevelBuilder::Register(registry);
+    LevelTimeUp::Register(registry);
     RegisterContentTypes(registry);
+    RegisterMenuTypes(registry);
 }
 
 void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, const std::string& assetsDir) {
     const std::string sceneDir = assetsDir + "/scenes/";
+    LevelBuilder::SetLevelFolder(assetsDir + "/levels");
     for (const std::string& name : scenes::All()) {
+        // Numbered levels: the level HUD of "Game" around one level generated
+        // from the number (its seed and difficulty).
+        if (name.rfind("T1_", 0) == 0) {
+            const std::string game = sceneDir + "Game.json";
+            const int number = std::stoi(name.substr(3));
+            catalog.AddGenerated(name, [game, number](const std::string&) {
+                std::string text;
+                eng::ReadTextFile(game, text);
+                return NumberedLevelScene(text, number).value_or(std::string("{\"objects\": []}"));
+            });
+            continue;
+        }
         const std::string file = sceneDir + name + ".json";
         if (std::ifstream(file).good()) {
             catalog.AddFile(name, file);

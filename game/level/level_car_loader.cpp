@@ -6,6 +6,7 @@
 #include "engine/data/resources.h"
 #include "engine/input/keyboard.h"
 #include "game/controls/follow_camera_rig.h"
+#include "game/menu/manager_main.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -38,8 +39,13 @@ void ResetMud(eng::World& /*world*/) {}
 
 MenuCarChoice LastMenuCarChoice() {
     // The car-selection controller keeps its last values after the menu is
-    // gone; until it exists the menu has shown the starter truck, owned.
-    return {};
+    // gone; a level opened without the menu (tests, --scene) has the starter truck, owned.
+    MenuCarChoice choice;
+    if (const auto& mm = Manager_Main::mm) {
+        choice.presentCarId = mm->PresentCar_ID;
+        choice.notOwned = mm->myotp;
+    }
+    return choice;
 }
 
 eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm::vec3& position,

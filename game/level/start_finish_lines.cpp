@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/menu/manager_main.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -41,7 +42,12 @@ void FinishDedect::OnEnable() {
 
 void FinishDedect::OnTriggerEnter(eng::Collider& other) {
     const std::string& scene = world().activeSceneName();
-    if (scene == scenes::NewTuning || scene == scenes::Main) return;  // training run end / demo restart
+    if (scene == scenes::Main) {
+        // The showroom's demonstration drive ends here: show the truck again.
+        if (Manager_Main::mm && Manager_Main::mm->alive()) Manager_Main::mm->sameCardisplay();
+        return;
+    }
+    if (scene == scenes::NewTuning) return;  // training run end
     if (other.gameObject().layer != layermask_to_layer(mask) || eventon) return;
     eventon = true;
     OnFinishLine.Raise();

@@ -25,7 +25,8 @@ TEST_F(TruckWorld, AutopilotFollowsTheRouteThroughTheHud) {
 
     Autopilot::Engage(true);
     bool pressedThrottle = false;
-    for (int s = 0; s < 40 * 60 && glm::length(car->transform().position() - route->points.back()) > 6.0f; ++s) {
+    for (int s = 0; s < 40 * 60 && glm::length(car->transform().position() - route->points.back()) > 6.0f;
+         ++s) {
         Steps(1);
         pressedThrottle = pressedThrottle || hud->_Acceleration;
     }
@@ -34,7 +35,7 @@ TEST_F(TruckWorld, AutopilotFollowsTheRouteThroughTheHud) {
     EXPECT_TRUE(pressedThrottle);
     EXPECT_EQ(pilot->waypoint, 2);
     EXPECT_LT(glm::length(car->transform().position() - route->points.back()), 6.0f);
-    EXPECT_FALSE(hud->_Acceleration);                  // switched off, it lets go of the pedals
+    EXPECT_FALSE(hud->_Acceleration);  // switched off, it lets go of the pedals
     EXPECT_LT(Tilt(car), 10.0f);
     InputManager_::im.reset();
 }

@@ -1,0 +1,351 @@
+#include "game/level/level_builder.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/content/proving_ground.h"
+#include "game/level/level_time_up.h"
+#include "game/level/level_timers.h"
+#include "game/level/result_widgets.h"
+#include "game/level/route_path.h"
+#include "game/level/start_finish_lines.h"
+
+namespace {
+
+std::string& Folder() {
+    static std::string folder = "assets/levels";
+    return folder;
+}
+
+const glm::vec4 kLineColour{0.95f, 0.95f, 0.92f, 1.0f};
+const glm::vec4 kBark{0.40f, 0.28f, 0.18f, 1.0f};
+
+// The procedural texture a surface tag is drawn with: "ice" is the game's mud.
+std::string SurfaceTexture(const std::string& tag) {
+    return tag == "ice" ? "mud" : tag;
+}
+
+eng::GameObject& Look(eng::World& world, eng::GameObject* parent, const std::string& name,
+                      const std::string& shape, const glm::vec3& at, const glm::vec3& size,
+                      const glm::vec4& colour) {
+    eng::ObjectRef o = world.CreateObject(name, parent);
+    o->transform().localPosition = at;
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = shape;
+    look->size = size;
+    look->color = colour;
+    o->AddComponent(look);
+    return *o;
+}
+
+}  // namespace
+
+void LevelBuilder::SetLevelFolder(std::string folder) {
+    Folder() = std::move(folder);
+}
+const std::string& LevelBuilder::LevelFolder() {
+    return Folder();
+}
+
+void LevelBuilder::Awake() {
+    if (built_) return;
+    if (file.empty()) {
+        data_ = GenerateLevel(static_cast<uint32_t>(seed), difficulty);
+    } else {
+        std::vector<std::string> errors;
+        if (!LoadLevelFile(Folder() + "/" + file + ".json", data_, errors)) {
+            // A broken level file leaves an empty level, never a crash: the
+            // log says what to mend.
+            for (const std::string& e : errors)
+                eng::log::Error(e);
+            return;
+        }
+    }
+    Build();
+}
+
+void LevelBuilder::Build() {
+    terrain_ = MakeLevelTerrain(data_);
+    Ground();
+    for (const LevelPatch& p : data_.patches)
+        Patch(p);
+    for (const LevelProp& p : data_.props)
+        Prop(p);
+    {
+        auto start = std::make_shared<StartDedect>();
+        start->mask = 1 << kTruckBodyLayer;
+        Line("StartDedect", data_.start).AddComponent(start);
+    }
+    {
+        eng::GameObject& finish = Line("FinishDedect", FinishDistance(data_));
+        auto line = std::make_shared<FinishDedect>();
+        line->mask = 1 << kTruckBodyLayer;
+        finish.AddComponent(line);
+        auto confetti = std::make_shared<finishparticlescript>();
+        for (float side : {-1.0f, 1.0f}) {
+            eng::ObjectRef burst = world().CreateObject(side < 0 ? "ConfettiLeft" : "ConfettiRight", &finish);
+            burst->transform().localPosition = glm::vec3(side * (data_.roadWidth * 0.5f + 1.0f), 3.0f, 0.0f);
+            auto particles = std::make_shared<eng::ParticleSystem>();
+            particles->preset = "celebration";
+            particles->playOnAwake = true;
+            burst->AddComponent(particles);
+            confetti->partical.push_back(burst);
+        }
+        finish.AddComponent(confetti);
+    }
+    eng::ObjectRef cp = world().CreateObject("CP", &gameObject());
+    cp->transform().localPosition = OnGround(data_.spawn, 0.0f);
+    cp->transform().SetLocalEulerAngles(glm::vec3(0.0f, Heading(data_.spawn), 0.0f));
+    {
+        // Points every few metres from the spawn to past the finish, for the
+        // autopilot; heights follow the road.
+        auto path = std::make_shared<RoutePath>();
+        const float end = std::min(RouteLength(data_), FinishDistance(data_) + 8.0f);
+        for (float d = data_.spawn + 8.0f; d < end; d += 8.0f)
+            path->points.push_back(OnGround(d, 0.0f));
+        path->points.push_back(OnGround(end, 0.0f));
+        gameObject().AddComponent(path);
+    }
+    Clock();
+    Sky();
+    // "Game" is one scene for every level, so its name cannot caption them.
+    if (captionLabel && number > 0) captionLabel->text = "LEVEL " + std::to_string(number);
+    built_ = true;
+}
+
+glm::vec3 LevelBuilder::OnGround(float at, float offset, float lift) const {
+    const glm::vec2 p = RoutePoint(data_, at), d = RouteDirection(data_, at);
+    const glm::vec2 right(d.y, -d.x);
+    const glm::vec2 q = p + right * offset;
+    return glm::vec3(q.x, terrain_.HeightAt(q.x, q.y) + lift, q.y);
+}
+
+// Yaw in degrees that turns +z onto the route's direction at `at`.
+float LevelBuilder::Heading(float at) const {
+    const glm::vec2 d = RouteDirection(data_, at);
+    return glm::degrees(std::atan2(d.x, d.y));
+}
+
+void LevelBuilder::Ground() {
+    const LevelTerrain& t = terrain_;
+    auto mesh = std::make_shared<eng::Mesh>();
+    const size_t n = t.heights.size();
+    mesh->positions.reserve(n);
+    mesh->uvs.reserve(n);
+    mesh->colors.reserve(n);
+    for (int z = 0; z < t.depth; ++z)
+        for (int x = 0; x < t.width; ++x) {
+            const float lx = static_cast<float>(x) * t.cell, lz = static_cast<float>(z) * t.cell;
+            mesh->positions.emplace_back(lx, t.heights[static_cast<size_t>(z * t.width + x)], lz);
+            mesh->uvs.emplace_back(lx * 0.25f, lz * 0.25f);
+            const float road = LevelRoadWeight(data_, t.origin.x + lx, t.origin.y + lz);
+            mesh->colors.push_back(data_.look.ground * (1.0f - road) + data_.look.road * road);
+        }
+    mesh->indices.reserve(static_cast<size_t>(t.width - 1) * static_cast<size_t>(t.depth - 1) * 6);
+    for (int z = 0; z + 1 < t.depth; ++z)
+        for (int x = 0; x + 1 < t.width; ++x) {
+            const auto i = static_cast<uint32_t>(z * t.width + x), w = static_cast<uint32_t>(t.width);
+            mesh->indices.insert(mesh->indices.end(), {i, i + w, i + 1, i + 1, i + w, i + w + 1});
+        }
+    mesh->RecalculateNormals();
+
+    eng::ObjectRef ground = world().CreateObject("Terrain", &gameObject());
+    ground->transform().localPosition = glm::vec3(t.origin.x, 0.0f, t.origin.y);
+    auto collider = std::make_shared<eng::TerrainCollider>();
+    collider->width = t.width;
+    collider->depth = t.depth;
+    collider->cellSize = t.cell;
+    collider->heights = t.heights;
+    ground->AddComponent(collider);
+    auto filter = std::make_shared<eng::MeshFilter>();
+    filter->mesh = mesh;
+    ground->AddComponent(filter);
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = "";
+    look->texture = data_.look.groundTexture;
+    look->castShadows = false;
+    ground->AddComponent(look);
+}
+
+void LevelBuilder::Patch(const LevelPatch& patch) {
+    const glm::vec3 centre = OnGround(patch.at + patch.length * 0.5f, patch.offset);
+    if (patch.tag == "winchenable" || patch.tag == "towcar") {
+        // A marked place for a challenge that arrives later: a post, no ground.
+        eng::GameObject& slot = Look(world(), &gameObject(), "Slot_" + patch.tag, "cylinder",
+                                     centre + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.25f, 1.2f, 0.25f),
+                                     glm::vec4(0.95f, 0.6f, 0.1f, 1.0f));
+        slot.tag = patch.tag;
+        return;
+    }
+    // A sheet a few centimetres over the ground, following it, so a wheel's
+    // ray meets the tagged surface first and never a kerb.
+    const glm::vec2 d = RouteDirection(data_, patch.at + patch.length * 0.5f), right(d.y, -d.x);
+    const int nx = std::max(1, static_cast<int>(std::ceil(patch.width / 2.0f)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(patch.length / 2.0f)));
+    auto mesh = std::make_shared<eng::Mesh>();
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const float u = (static_cast<float>(i) / static_cast<float>(nx) - 0.5f) * patch.width;
+            const float v = (static_cast<float>(j) / static_cast<float>(nz) - 0.5f) * patch.length;
+            const glm::vec2 w = glm::vec2(centre.x, centre.z) + right * u + d * v;
+            mesh->positions.emplace_back(w.x - centre.x, terrain_.HeightAt(w.x, w.y) + 0.04f - centre.y,
+                                         w.y - centre.z);
+            mesh->uvs.emplace_back(u * 0.25f, v * 0.25f);
+        }
+    const auto row = static_cast<uint32_t>(nx + 1);
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const auto k = static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
+            // Counter-clockwise seen from above whichever way the route runs.
+            const glm::vec3 a = mesh->positions[k], b = mesh->positions[k + 1], c = mesh->positions[k + row];
+            if (glm::cross(b - a, c - a).y < 0.0f)
+                mesh->indices.insert(mesh->indices.end(), {k, k + 1, k + row, k + 1, k + row + 1, k + row});
+            else
+                mesh->indices.insert(mesh->indices.end(), {k, k + row, k + 1, k + 1, k + row, k + row + 1});
+        }
+    mesh->RecalculateNormals();
+    eng::ObjectRef o = world().CreateObject("Patch_" + patch.tag, &gameObject());
+    o->tag = patch.tag;
+    o->transform().localPosition = centre;
+    auto collider = std::make_shared<eng::MeshCollider>();
+    collider->vertices = mesh->positions;
+    collider->indices = mesh->indices;
+    o->AddComponent(collider);
+    auto filter = std::make_shared<eng::MeshFilter>();
+    filter->mesh = mesh;
+    o->AddComponent(filter);
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = "";
+    look->texture = SurfaceTexture(patch.tag);
+    look->color = patch.tag == "water" ? glm::vec4(0.6f, 0.75f, 1.0f, 0.8f) : glm::vec4(1.0f);
+    look->castShadows = false;
+    o->AddComponent(look);
+}
+
+void LevelBuilder::Prop(const LevelProp& prop) {
+    const float yaw = Heading(prop.at) + prop.yaw;
+    if (prop.kind == "rock") {
+        const float r = prop.size;
+        eng::ObjectRef o = world().CreateObject("Rock", &gameObject());
+        o->transform().localPosition = OnGround(prop.at, prop.offset, r * 0.35f);
+        auto c = std::make_shared<eng::SphereCollider>();
+        c->radius = r;
+        o->AddComponent(c);
+        auto look = std::make_shared<eng::MeshRenderer>();
+        look->mesh = "sphere";
+        look->size = glm::vec3(2.0f * r);
+        look->color = glm::vec4(0.52f, 0.50f, 0.47f, 1.0f);
+        o->AddComponent(look);
+    } else if (prop.kind == "log") {
+        const float r = prop.size;
+        eng::ObjectRef o = world().CreateObject("Log", &gameObject());
+        o->transform().localPosition = OnGround(prop.at, prop.offset, r * 0.6f);
+        o->transform().SetLocalEulerAngles(glm::vec3(0.0f, yaw, 90.0f));  // lying across the road
+        auto c = std::make_shared<eng::CapsuleCollider>();
+        c->radius = r;
+        c->height = prop.length;
+        c->direction = 1;
+        o->AddComponent(c);
+        auto look = std::make_shared<eng::MeshRenderer>();
+        look->mesh = "capsule";
+        look->size = glm::vec3(2.0f * r, prop.length, 2.0f * r);
+        look->color = kBark;
+        o->AddComponent(look);
+    } else if (prop.kind == "ramp") {
+        // A hump: up and down at the same angle, `size` high over `length` m.
+        const float half = prop.length * 0.5f, degrees = glm::degrees(std::atan2(prop.size, half));
+        const float slope = std::hypot(half, prop.size);
+        const glm::vec3 base = OnGround(prop.at, prop.offset);
+        const glm::vec2 d = RouteDirection(data_, prop.at);
+        const glm::vec3 along(d.x, 0.0f, d.y);
+        const float width = std::max(4.0f, data_.roadWidth - 2.0f);
+        for (int up = 0; up < 2; ++up) {
+            const float sign = up == 0 ? 1.0f : -1.0f;
+            const float a = glm::radians(degrees);
+            const glm::vec3 mid = base + along * (half * (up == 0 ? 0.5f : 1.5f)) +
+                                  glm::vec3(0.0f, prop.size * 0.5f - 0.5f * std::cos(a), 0.0f);
+            AddStaticBox(world(), &gameObject(), up == 0 ? "RampUp" : "RampDown", "Untagged", mid,
+                         glm::vec3(width, 1.0f, slope), glm::vec3(-sign * degrees, yaw, 0.0f),
+                         glm::vec4(0.58f, 0.50f, 0.40f, 1.0f));
+        }
+    } else if (prop.kind == "tree") {
+        const float s = prop.size;
+        eng::ObjectRef o = world().CreateObject("Tree", &gameObject());
+        o->tag = "winchenable";  // a trunk a winch can hold on to
+        o->transform().localPosition = OnGround(prop.at, prop.offset);
+        auto c = std::make_shared<eng::CapsuleCollider>();
+        c->radius = 0.3f * s;
+        c->height = 4.0f * s;
+        c->center = glm::vec3(0.0f, 2.0f * s, 0.0f);
+        o->AddComponent(c);
+        Look(world(), o.get(), "Trunk", "cylinder", glm::vec3(0.0f, 1.5f * s, 0.0f),
+             glm::vec3(0.6f * s, 3.0f * s, 0.6f * s), kBark);
+        Look(world(), o.get(), "Crown", "cone", glm::vec3(0.0f, 4.5f * s, 0.0f),
+             glm::vec3(3.2f * s, 5.0f * s, 3.2f * s),
+             data_.look.ground * 0.6f + glm::vec4(0.0f, 0.1f, 0.0f, 0.4f));
+    }
+}
+
+eng::GameObject& LevelBuilder::Line(const std::string& name, float distance) {
+    eng::ObjectRef o = world().CreateObject(name, &gameObject());
+    o->transform().localPosition = OnGround(distance, 0.0f);
+    o->transform().SetLocalEulerAngles(glm::vec3(0.0f, Heading(distance), 0.0f));
+    const float span = data_.roadWidth + 6.0f;
+    auto trigger = std::make_shared<eng::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = glm::vec3(span, 5.0f, 2.0f);
+    trigger->center = glm::vec3(0.0f, 2.5f, 0.0f);
+    o->AddComponent(trigger);
+    // Posts and a banner, a look only: a truck that drifts wide must not stop on them.
+    for (float side : {-0.5f, 0.5f})
+        Look(world(), o.get(), "Post", "box", glm::vec3(side * span, 2.0f, 0.0f), glm::vec3(0.3f, 4.0f, 0.3f),
+             kLineColour);
+    Look(world(), o.get(), "Banner", "box", glm::vec3(0.0f, 4.2f, 0.0f), glm::vec3(span, 0.6f, 0.1f),
+         name == "FinishDedect" ? glm::vec4(0.9f, 0.2f, 0.15f, 1.0f) : glm::vec4(0.2f, 0.6f, 0.25f, 1.0f));
+    return *o;
+}
+
+void LevelBuilder::Clock() {
+    if (data_.countdown > 0) {
+        auto clock = std::make_shared<Timer_Script>();
+        clock->Minutes = static_cast<float>(data_.countdown / 60);
+        clock->Sec_ = static_cast<float>(data_.countdown % 60);
+        clock->Timerdisplay = timerLabel;
+        if (timerLabel) timerLabel->text = clock->Text();  // the full time, before the first tick
+        gameObject().AddComponent(clock);
+        gameObject().AddComponent(std::make_shared<LevelTimeUp>());
+    } else {
+        auto clock = std::make_shared<Timer_Script1>();
+        clock->Timerdisplay = timerLabel;
+        gameObject().AddComponent(clock);
+    }
+}
+
+void LevelBuilder::Sky() {
+    auto* sky = world().FindObjectOfType<eng::RenderSettings>();
+    if (!sky) return;
+    sky->skyColor = data_.look.sky;
+    sky->horizonColor = data_.look.horizon;
+    sky->fogColor = data_.look.fog;
+    sky->fogEnd = data_.look.fogEnd;
+    sky->groundColor = data_.look.ground;
+}
+
+void LevelBuilder::Register(eng::Registry& registry) {
+    registry.Register<LevelBuilder>("LevelBuilder")
+        .Field("file", &LevelBuilder::file)
+        .Field("seed", &LevelBuilder::seed)
+        .Field("difficulty", &LevelBuilder::difficulty)
+        .Field("timerLabel", &LevelBuilder::timerLabel)
+        .Field("number", &LevelBuilder::number)
+        .Field("captionLabel", &LevelBuilder::captionLabel);
+}

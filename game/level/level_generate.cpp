@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "game/level/level_data.h"
+#include "game/level/level_terrain.h"
+
+namespace {
+
+// A small deterministic generator: the same seed gives the same level on
+// every machine, whatever the standard library.
+class Dice {
+  public:
+    explicit Dice(uint32_t seed) : s_(seed * 2654435761u + 0x6d2b79f5u) {}
+    float Next() {
+        s_ += 0x6d2b79f5u;
+        uint32_t t = s_;
+        t = (t ^ (t >> 15)) * (t | 1u);
+        t ^= t + (t ^ (t >> 7)) * (t | 61u);
+        return static_cast<float>((t ^ (t >> 14)) & 0xffffffu) / static_cast<float>(0x1000000u);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+  private:
+    uint32_t s_;
+};
+
+struct Region {
+    const char* name;
+    const char* surface;  // the region's own ground
+    const char* groundTexture;
+    glm::vec4 ground, road, sky;
+};
+
+const Region kRegions[] = {
+    {"Meadow",
+     "gravel",
+     "grass",
+     {0.42f, 0.58f, 0.30f, 1},
+     {0.64f, 0.58f, 0.46f, 1},
+     {0.45f, 0.66f, 0.92f, 1}},
+    {"Dunes", "sand", "sand", {0.86f, 0.74f, 0.50f, 1}, {0.80f, 0.68f, 0.46f, 1}, {0.55f, 0.72f, 0.95f, 1}},
+    {"Bog", "ice", "mud", {0.36f, 0.38f, 0.24f, 1}, {0.42f, 0.34f, 0.24f, 1}, {0.58f, 0.64f, 0.66f, 1}},
+    {"River", "water", "grass", {0.38f, 0.54f, 0.34f, 1}, {0.60f, 0.58f, 0.54f, 1}, {0.50f, 0.68f, 0.88f, 1}},
+    {"Frost", "ice", "ice", {0.86f, 0.90f, 0.95f, 1}, {0.74f, 0.78f, 0.84f, 1}, {0.70f, 0.78f, 0.88f, 1}},
+    {"Quarry",
+     "gravel",
+     "gravel",
+     {0.62f, 0.58f, 0.52f, 1},
+     {0.70f, 0.66f, 0.60f, 1},
+     {0.60f, 0.70f, 0.82f, 1}},
+    {"Forest", "ice", "grass", {0.22f, 0.40f, 0.20f, 1}, {0.40f, 0.32f, 0.22f, 1}, {0.50f, 0.62f, 0.70f, 1}},
+    {"Summit",
+     "gravel",
+     "gravel",
+     {0.55f, 0.55f, 0.58f, 1},
+     {0.62f, 0.60f, 0.58f, 1},
+     {0.38f, 0.58f, 0.92f, 1}},
+};
+
+}  // namespace
+
+LevelData GenerateLevel(uint32_t seed, float difficulty) {
+    difficulty = std::clamp(difficulty, 0.0f, 1.0f);
+    Dice dice(seed);
+    const Region& region = kRegions[seed % 8];
+    LevelData level;
+    level.name = std::string(region.name) + " " + std::to_string(seed);
+    level.region = region.name;
+    level.seed = seed;
+    level.hills = 3.0f + 12.0f * difficulty;
+    level.wavelength = dice.Range(50.0f, 90.0f);
+    level.roadWidth = 11.0f - 3.0f * difficulty;
+    level.look.groundTexture = region.groundTexture;
+    level.look.ground = region.ground;
+    level.look.road = region.road;
+    level.look.sky = region.sky;
+    level.look.horizon = glm::mix(region.sky, glm::vec4(1.0f), 0.5f);
+    level.look.fog = level.look.horizon;
+
+    // A road of a few bends: gentle at first, sharper and longer with difficulty.
+    const int legs = 3 + static_cast<int>(difficulty * 5.0f);
+    const float maxTurn = 0.25f + 0.55f * difficulty;  // radians per leg
+    glm::vec2 at(0.0f), dir(0.0f, 1.0f);
+    level.route.push_back(at);
+    at += dir * 40.0f;  // a straight run-up through the start line
+    level.route.push_back(at);
+    float distance = 40.0f, height = 0.0f;
+    level.elevation.push_back({0.0f, 0.0f});
+    level.elevation.push_back({40.0f, 0.0f});
+    const float maxGrade = 0.06f + 0.22f * difficulty;
+    for (int i = 0; i < legs; ++i) {
+        const float turn = dice.Range(-maxTurn, maxTurn);
+        const float c = std::cos(turn), s = std::sin(turn);
+        dir = glm::normalize(glm::vec2(dir.x * c - dir.y * s, dir.x * s + dir.y * c));
+        const float len = dice.Range(40.0f, 70.0f);
+        at += dir * len;
+        level.route.push_back(at);
+        distance += len;
+        height += len * dice.Range(-maxGrade * 0.6f, maxGrade);
+        level.elevation.push_back({distance, height});
+    }
+    at += dir * 30.0f;  // and a straight run-out past the finish
+    level.route.push_back(at);
+    distance += 30.0f;
+    level.elevation.push_back({distance, height});
+    level.finish = distance - 12.0f;
+
+    // Surfaces and obstacles on the road, more of them the harder it is.
+    const int patches = 1 + static_cast<int>(difficulty * 4.0f);
+    for (int i = 0; i < patches; ++i) {
+        LevelPatch p;
+        p.tag = i % 2 == 0 ? region.surface : (dice.Next() < 0.5f ? "sand" : "gravel");
+        p.at = dice.Range(50.0f, level.finish - 40.0f);
+        p.length = dice.Range(12.0f, 24.0f);
+        p.width = level.roadWidth + 2.0f;
+        level.patches.push_back(p);
+    }
+    const int obstacles = static_cast<int>(difficulty * 6.0f);
+    for (int i = 0; i < obstacles; ++i) {
+        LevelProp p;
+        p.kind = dice.Next() < 0.5f ? "log" : "ramp";
+        p.at = dice.Range(60.0f, level.finish - 30.0f);
+        p.size = p.kind == "log" ? 0.15f + 0.1f * difficulty : 0.5f + 0.8f * difficulty;
+        p.length = p.kind == "log" ? level.roadWidth - 1.0f : 8.0f;
+        level.props.push_back(p);
+    }
+    // Scenery off the road.
+    for (int i = 0; i < 24; ++i) {
+        LevelProp p;
+        p.kind = dice.Next() < 0.5f ? "tree" : "rock";
+        p.at = dice.Range(0.0f, distance);
+        const float side = dice.Next() < 0.5f ? -1.0f : 1.0f;
+        p.offset = side * (level.roadWidth * 0.5f + dice.Range(6.0f, 25.0f));
+        p.size = dice.Range(0.7f, 1.5f);
+        // Where the road bends back, a place beside one leg can be on another.
+        const glm::vec2 d = RouteDirection(level, p.at);
+        const glm::vec2 spot = RoutePoint(level, p.at) + glm::vec2(d.y, -d.x) * p.offset;
+        if (LevelRoadWeight(level, spot.x, spot.y) > 0.0f ||
+            LevelRoadWeight(level, spot.x + 4.0f, spot.y) + LevelRoadWeight(level, spot.x - 4.0f, spot.y) +
+                    LevelRoadWeight(level, spot.x, spot.y + 4.0f) +
+                    LevelRoadWeight(level, spot.x, spot.y - 4.0f) >
+                0.0f)
+            continue;
+        level.props.push_back(p);
+    }
+    if (difficulty > 0.5f) level.countdown = static_cast<int>(distance / 4.0f) + 30;
+    return level;
+}

@@ -1,0 +1,121 @@
+#include "game/level/level_terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace {
+
+constexpr float kShoulder = 10.0f;  // m over which the road's level gives way to the hills
+constexpr int kMaxSamples = 257;    // per side: a heightfield and a mesh that build quickly
+
+float Hash(uint32_t seed, int x, int z) {
+    uint32_t h =
+        seed * 0x9e3779b1u ^ static_cast<uint32_t>(x) * 0x85ebca6bu ^ static_cast<uint32_t>(z) * 0xc2b2ae35u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffffu);
+}
+
+float ValueNoise(uint32_t seed, float x, float z) {
+    const float fx = std::floor(x), fz = std::floor(z);
+    const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+    float tx = x - fx, tz = z - fz;
+    tx = tx * tx * (3.0f - 2.0f * tx);
+    tz = tz * tz * (3.0f - 2.0f * tz);
+    const float a = Hash(seed, ix, iz), b = Hash(seed, ix + 1, iz);
+    const float c = Hash(seed, ix, iz + 1), d = Hash(seed, ix + 1, iz + 1);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
+}
+
+// Rolling hills, -1..1 or so: two octaves are enough at a phone's view distance.
+float Hills(const LevelData& level, float x, float z) {
+    const float w = level.wavelength;
+    const float n = ValueNoise(level.seed, x / w, z / w) * 0.75f +
+                    ValueNoise(level.seed + 7u, x * 2.0f / w, z * 2.0f / w) * 0.25f;
+    return n * 2.0f - 1.0f;
+}
+
+// Distance along the route of the nearest road point, and how far away it is.
+void Nearest(const LevelData& level, glm::vec2 p, float& along, float& away) {
+    along = 0.0f;
+    away = 1e30f;
+    float walked = 0.0f;
+    for (size_t i = 1; i < level.route.size(); ++i) {
+        const glm::vec2 a = level.route[i - 1], ab = level.route[i] - a;
+        const float len = glm::length(ab);
+        const float t = std::clamp(glm::dot(p - a, ab) / (len * len), 0.0f, 1.0f);
+        const float d = glm::length(p - (a + ab * t));
+        if (d < away) {
+            away = d;
+            along = walked + t * len;
+        }
+        walked += len;
+    }
+}
+
+float Smooth(float e0, float e1, float v) {
+    const float t = std::clamp((v - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+float LevelGroundHeight(const LevelData& level, float x, float z) {
+    float along = 0.0f, away = 0.0f;
+    Nearest(level, glm::vec2(x, z), along, away);
+    const float road = RouteElevation(level, along);
+    const float half = level.roadWidth * 0.5f + 1.0f;
+    // The fields rise away from the road, so the road runs in a shallow cutting
+    // and never along a crest the truck could slide off.
+    const float field = level.hills * (0.5f + 0.5f * Hills(level, x, z));
+    return road + field * Smooth(half, half + kShoulder, away);
+}
+
+float LevelRoadWeight(const LevelData& level, float x, float z) {
+    float along = 0.0f, away = 0.0f;
+    Nearest(level, glm::vec2(x, z), along, away);
+    const float half = level.roadWidth * 0.5f;
+    return 1.0f - Smooth(half - 1.0f, half + 1.5f, away);
+}
+
+LevelTerrain MakeLevelTerrain(const LevelData& level) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec2& p : level.route) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    lo -= glm::vec2(level.margin);
+    hi += glm::vec2(level.margin);
+    LevelTerrain t;
+    const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    t.cell = std::max(level.cell, extent / static_cast<float>(kMaxSamples - 1));
+    t.origin = lo;
+    t.width = static_cast<int>(std::ceil((hi.x - lo.x) / t.cell)) + 1;
+    t.depth = static_cast<int>(std::ceil((hi.y - lo.y) / t.cell)) + 1;
+    const glm::vec2 cp = RoutePoint(level, level.spawn);
+    t.base = LevelGroundHeight(level, cp.x, cp.y);
+    t.heights.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.depth));
+    for (int z = 0; z < t.depth; ++z)
+        for (int x = 0; x < t.width; ++x)
+            t.heights[static_cast<size_t>(z * t.width + x)] =
+                LevelGroundHeight(level, lo.x + static_cast<float>(x) * t.cell,
+                                  lo.y + static_cast<float>(z) * t.cell) -
+                t.base;
+    return t;
+}
+
+float LevelTerrain::HeightAt(float x, float z) const {
+    if (width < 2 || depth < 2) return 0.0f;
+    const float gx = std::clamp((x - origin.x) / cell, 0.0f, static_cast<float>(width - 1));
+    const float gz = std::clamp((z - origin.y) / cell, 0.0f, static_cast<float>(depth - 1));
+    const int x0 = std::min(static_cast<int>(gx), width - 2), z0 = std::min(static_cast<int>(gz), depth - 2);
+    const float tx = gx - static_cast<float>(x0), tz = gz - static_cast<float>(z0);
+    auto h = [&](int xi, int zi) { return heights[static_cast<size_t>(zi * width + xi)]; };
+    const float a = h(x0, z0) + (h(x0 + 1, z0) - h(x0, z0)) * tx;
+    const float b = h(x0, z0 + 1) + (h(x0 + 1, z0 + 1) - h(x0, z0 + 1)) * tx;
+    return a + (b - a) * tz;
+}

@@ -1,0 +1,325 @@
+#include "game/menu/manager_main.h"
+
+#include <random>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/ui/widgets.h"
+#include "game/menu/manager_ui.h"
+#include "game/services/rewarded_video_script.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+#include "game/state/scene_names.h"
+
+namespace {
+
+void Show(const eng::ObjectRef& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void ShowAll(const std::vector<eng::ObjectRef>& list, bool on) {
+    for (const auto& o : list)
+        Show(o, on);
+}
+
+void SetLabel(eng::GameObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* label = o->GetComponent<eng::Label>()) label->text = text;
+}
+
+template <class T>
+const T* At(const std::vector<T>& list, int id) {
+    return id >= 0 && id < static_cast<int>(list.size()) ? &list[static_cast<size_t>(id)] : nullptr;
+}
+
+}  // namespace
+
+void Manager_Main::Awake() {
+    PresentCar_ID = GameState::GetInt(keys::currentcarid);
+    mm = std::static_pointer_cast<Manager_Main>(shared_from_this());
+}
+
+// `mm` outlives the menu for the choice it holds, not for the scene: let the
+// showroom's objects go with it.
+void Manager_Main::OnDestroy() {
+    for (auto* list : {&All_Cars, &All_CarsUI, &All_ChainedCarsUI, &All_CarnamesUI, &winchdisplayvfx,
+                       &winchlinesdisplayvfx, &protips})
+        list->clear();
+    for (auto* o : {&Play_btn, &Play_btn_text, &Buy_Btn, &Buy_Btn_text, &buy_Btn_center, &lock_image,
+                    &watchavideo, &watchvideo_txt, &ActiveTuning, &Inactivetuning, &CarSelectUI,
+                    &CarSelectedUI, &blckscreen, &menu, &Camkit, &centercam, &currentcar})
+        o->reset();
+}
+
+void Manager_Main::Start() {
+    if (!protips.empty()) {
+        ShowAll(protips, false);
+        // Never the last tip, as the game always did; a single tip still shows.
+        const int top = std::max(0, static_cast<int>(protips.size()) - 2);
+        static std::mt19937 rng{std::random_device{}()};
+        Show(protips[static_cast<size_t>(std::uniform_int_distribution<int>(0, top)(rng))], true);
+    }
+    if (GameState::GetInt(keys::Tuning) == 1) {
+        eng::log::Info(std::to_string(GameState::GetInt(keys::Tuning)));
+        return;
+    }
+    CarSelectUIEnable();
+    eng::log::Info(std::to_string(PresentCar_ID));
+    GameState::SetInt(keys::Car(0), 1);
+    GameState::SetInt(keys::Tuning, 0);
+    GameState::SetInt(keys::CarTuning(0), 1);
+    if (GameState::GetInt(keys::FromGame) != 0) {
+        ShowcaseStep();
+        carchange();
+        Show(menu, true);
+    } else {
+        eng::log::Info("Tuning" + std::to_string(GameState::GetInt(keys::Tuning)));
+        ShowcaseStep();
+        carchange();
+    }
+}
+
+// Every third menu start shows the first truck still to be bought.
+void Manager_Main::ShowcaseStep() {
+    const int count = GameState::GetInt(keys::playcount);
+    if (count <= 1) {
+        GameState::SetInt(keys::playcount, count + 1);
+        PresentCar_ID = GameState::GetInt(keys::currentcarid);
+    } else {
+        GameState::SetInt(keys::playcount, 0);
+        PresentCar_ID = lockcarnumber();
+        GameState::SetInt(keys::currentcarid, PresentCar_ID);
+    }
+}
+
+int Manager_Main::lockcarnumber() {
+    // Bounded by the fleet: an id past the last truck would show nothing.
+    for (int id = 1; id < carCount(); ++id)
+        if (GameState::GetInt(keys::Car(id)) != 1) return id;
+    return 0;
+}
+
+bool Manager_Main::Drivable(int id) const {
+    return GameState::GetInt(keys::Car(id)) == 1 || UnlockedForTry(id);
+}
+
+// Trucks lent for a try come with the rewarded videos; until then none are.
+bool Manager_Main::UnlockedForTry(int) {
+    return false;
+}
+
+// The winch and chained-tyre buttons come with the truck equipment.
+void Manager_Main::RefreshEquipmentButtons() {}
+
+void Manager_Main::Update() {
+    if (const auto* car = At(All_Cars, PresentCar_ID); car && *car)
+        GameState::SetString(keys::CarName, (*car)->name);
+    if (Drivable(PresentCar_ID)) {
+        myotp = false;
+        Show(Play_btn, true);
+        Show(Play_btn_text, true);
+        for (const auto* o :
+             {&Buy_Btn, &buy_Btn_center, &Buy_Btn_text, &lock_image, &watchavideo, &watchvideo_txt})
+            Show(*o, false);
+    } else {
+        myotp = true;
+        Show(Play_btn, false);
+        for (const auto* o : {&buy_Btn_center, &Buy_Btn, &Play_btn_text, &Buy_Btn_text, &lock_image,
+                              &watchavideo, &watchvideo_txt})
+            Show(*o, true);
+        if (Buy_Btn && Buy_Btn->childCount() > 0) {
+            const int* price = At(All_car_Prices, PresentCar_ID);
+            SetLabel(Buy_Btn->GetChild(0), std::to_string(price ? *price : 0));
+        }
+    }
+    const bool tunable = GameState::GetInt(keys::CarTuning(PresentCar_ID)) == 1;
+    Show(ActiveTuning, tunable);
+    Show(Inactivetuning, !tunable);
+    if (auto* ui = gameObject().GetComponent<manager_Ui>()) ui->One_Update();
+    RefreshEquipmentButtons();
+}
+
+void Manager_Main::carchange() {
+    ShowAll(All_CarsUI, false);
+    ShowAll(All_CarnamesUI, false);
+    ShowAll(All_ChainedCarsUI, false);
+    if (const auto* plate = At(All_CarnamesUI, PresentCar_ID)) Show(*plate, true);
+    const bool chained = GameState::GetInt(keys::CarChainedTyre(PresentCar_ID)) == 1 &&
+                         GameState::GetInt(keys::ChainedCarSelected) == 1;
+    if (const auto* model = At(chained ? All_ChainedCarsUI : All_CarsUI, PresentCar_ID)) Show(*model, true);
+}
+
+void Manager_Main::NextCar() {
+    Show(blckscreen, true);
+    Invoke("ShowNextCar", 0.8f);
+}
+
+void Manager_Main::PrevCar() {
+    Show(blckscreen, true);
+    eng::log::Info(std::to_string(PresentCar_ID));
+    Invoke("ShowPrevCar", 0.8f);
+}
+
+void Manager_Main::sameCardisplay() {
+    Show(blckscreen, true);
+    Invoke("ShowSameCar", 0.3f);
+}
+
+void Manager_Main::ShowNextCar() {
+    PresentCar_ID = PresentCar_ID + 1 >= carCount() ? 0 : PresentCar_ID + 1;
+    Switched();
+}
+
+void Manager_Main::ShowPrevCar() {
+    PresentCar_ID = PresentCar_ID <= 0 ? carCount() - 1 : PresentCar_ID - 1;
+    Switched();
+}
+
+void Manager_Main::ShowSameCar() {
+    Switched();
+}
+
+// The black cover only hides the swap of models, so it goes with the swap.
+void Manager_Main::Switched() {
+    GameState::SetInt(keys::currentcarid, PresentCar_ID);
+    carchange();
+    Show(blckscreen, false);
+}
+
+void Manager_Main::buy_Car() {
+    const int* price = At(All_car_Prices, PresentCar_ID);
+    const int cost = price ? *price : 0;
+    const int coins = GameState::GetInt(keys::TotalCoinsGame);
+    if (coins < cost) {
+        eng::log::Info("you don't have enough coins");
+        return;
+    }
+    GameState::SetInt(keys::TotalCoinsGame, coins - cost);
+    GameState::SetInt(keys::Car(PresentCar_ID), 1);
+}
+
+void Manager_Main::Play_BtnFun() {
+    if (myotp) {
+        GameState::SetInt(keys::currentcarid, 0);
+        PresentCar_ID = 0;
+        // The level spawns the truck "CarName" names: make it the one shown now.
+        if (const auto* car = At(All_Cars, 0); car && *car) GameState::SetString(keys::CarName, (*car)->name);
+    }
+    world().LoadScene(scenes::Game);
+}
+
+void Manager_Main::FreeRoam() {
+    GameState::SetInt(keys::Tuning, 0);
+    GameState::SetInt(keys::FreeRoam, 1);
+    TuningEnable();
+}
+
+void Manager_Main::Tuning_() {
+    if (GameState::GetInt(keys::CarTuning(PresentCar_ID)) == 1) {
+        GameState::SetInt(keys::Tuning, 1);
+        TuningEnable();
+        return;
+    }
+    SetVideoRewardType("carmodify");
+    watchavideomethod();
+}
+
+void Manager_Main::TuningEnable() {
+    world().LoadScene(scenes::NewTuning);
+}
+
+void Manager_Main::CarSelectUIEnable() {
+    Show(CarSelectUI, true);
+    Show(CarSelectedUI, false);
+    ShowAll(winchdisplayvfx, false);
+    ShowAll(winchlinesdisplayvfx, false);
+}
+
+void Manager_Main::CarSelectedUIEnable() {
+    eng::log::Info("check again");
+    Show(CarSelectUI, false);
+    Show(CarSelectedUI, true);
+    ShowAll(winchdisplayvfx, true);
+    ShowAll(winchlinesdisplayvfx, true);
+}
+
+// The tuning panel, its wheels and the follow camera arrive with the tuning
+// screen; until then these hand-overs have no one to talk to.
+void Manager_Main::tuningon() {}
+void Manager_Main::DisplayTuning() {}
+void Manager_Main::camtocurrentcar() {}
+
+// Store pages open through the platform layer, which has no browser yet.
+void Manager_Main::moregames() {
+    eng::log::Info("open developer page");
+}
+void Manager_Main::RATEGAME() {
+    eng::log::Info("open store page");
+}
+
+void Manager_Main::SetVideoRewardType(std::string type) {
+    RewardedVideoScript::fromvideo = std::move(type);
+}
+
+// There is no ad manager in the build yet: a request shows nothing and grants nothing.
+void Manager_Main::watchavideomethod() {}
+
+void Manager_Main::UnlockNextLevel() {
+    GameState::SetInt(keys::HighLev, GameState::GetInt(keys::HighLev) + 1);
+    if (LevelUnlocked.size() > 0) LevelUnlocked.Raise();
+}
+
+void Manager_Main::Register(eng::Registry& registry) {
+    registry.Register<Manager_Main>("Manager_Main")
+        .Field("All_Cars", &Manager_Main::All_Cars)
+        .Field("All_CarsUI", &Manager_Main::All_CarsUI)
+        .Field("All_ChainedCarsUI", &Manager_Main::All_ChainedCarsUI)
+        .Field("All_CarnamesUI", &Manager_Main::All_CarnamesUI)
+        .Field("All_car_Prices", &Manager_Main::All_car_Prices)
+        .Field("PresentCar_ID", &Manager_Main::PresentCar_ID)
+        .Field("myotp", &Manager_Main::myotp)
+        .Field("Play_btn", &Manager_Main::Play_btn)
+        .Field("Play_btn_text", &Manager_Main::Play_btn_text)
+        .Field("Buy_Btn", &Manager_Main::Buy_Btn)
+        .Field("Buy_Btn_text", &Manager_Main::Buy_Btn_text)
+        .Field("buy_Btn_center", &Manager_Main::buy_Btn_center)
+        .Field("lock_image", &Manager_Main::lock_image)
+        .Field("watchavideo", &Manager_Main::watchavideo)
+        .Field("watchvideo_txt", &Manager_Main::watchvideo_txt)
+        .Field("ActiveTuning", &Manager_Main::ActiveTuning)
+        .Field("Inactivetuning", &Manager_Main::Inactivetuning)
+        .Field("CarSelectUI", &Manager_Main::CarSelectUI)
+        .Field("CarSelectedUI", &Manager_Main::CarSelectedUI)
+        .Field("blckscreen", &Manager_Main::blckscreen)
+        .Field("menu", &Manager_Main::menu)
+        .Field("Camkit", &Manager_Main::Camkit)
+        .Field("centercam", &Manager_Main::centercam)
+        .Field("currentcar", &Manager_Main::currentcar)
+        .Field("winchdisplayvfx", &Manager_Main::winchdisplayvfx)
+        .Field("winchlinesdisplayvfx", &Manager_Main::winchlinesdisplayvfx)
+        .Field("protips", &Manager_Main::protips)
+        .Op("NextCar", &Manager_Main::NextCar)
+        .Op("PrevCar", &Manager_Main::PrevCar)
+        .Op("sameCardisplay", &Manager_Main::sameCardisplay)
+        .Op("ShowNextCar", &Manager_Main::ShowNextCar)
+        .Op("ShowPrevCar", &Manager_Main::ShowPrevCar)
+        .Op("ShowSameCar", &Manager_Main::ShowSameCar)
+        .Op("buy_Car", &Manager_Main::buy_Car)
+        .Op("Play_BtnFun", &Manager_Main::Play_BtnFun)
+        .Op("FreeRoam", &Manager_Main::FreeRoam)
+        .Op("Tuning_", &Manager_Main::Tuning_)
+        .Op("TuningEnable", &Manager_Main::TuningEnable)
+        .Op("CarSelectUIEnable", &Manager_Main::CarSelectUIEnable)
+        .Op("CarSelectedUIEnable", &Manager_Main::CarSelectedUIEnable)
+        .Op("carchange", &Manager_Main::carchange)
+        .Op("lockcarnumber", &Manager_Main::lockcarnumber)
+        .Op("tuningon", &Manager_Main::tuningon)
+        .Op("DisplayTuning", &Manager_Main::DisplayTuning)
+        .Op("camtocurrentcar", &Manager_Main::camtocurrentcar)
+        .Op("moregames", &Manager_Main::moregames)
+        .Op("RATEGAME", &Manager_Main::RATEGAME)
+        .Op("SetVideoRewardType", &Manager_Main::SetVideoRewardType)
+        .Op("watchavideomethod", &Manager_Main::watchavideomethod)
+        .Op("UnlockNextLevel", &Manager_Main::UnlockNextLevel);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+
+namespace eng {
+class Registry;
+}
+
+class manager_Ui;
+
+// The showroom's car selection: which truck is shown, whether it can be
+// driven or must be bought, buying it with coins, and the ways out of the
+// menu. Parallel arrays are indexed by car id; their length is All_Cars'.
+class Manager_Main : public eng::Component {
+  public:
+    // The last menu's controller; it stays readable after the menu is gone so
+    // the level can see which truck was shown and whether it was locked.
+    static inline std::shared_ptr<Manager_Main> mm;
+    // Raised after a video raised "HighLev"; level buttons listen while enabled.
+    static inline eng::Event<> LevelUnlocked;
+
+    std::vector<eng::ObjectRef> All_Cars, All_CarsUI, All_ChainedCarsUI, All_CarnamesUI;
+    std::vector<int> All_car_Prices;
+
+    int PresentCar_ID = 0;
+    bool myotp = false;
+
+    eng::ObjectRef Play_btn, Play_btn_text, Buy_Btn, Buy_Btn_text, buy_Btn_center, lock_image;
+    eng::ObjectRef watchavideo, watchvideo_txt, ActiveTuning, Inactivetuning;
+    eng::ObjectRef CarSelectUI, CarSelectedUI, blckscreen, menu, Camkit, centercam, currentcar;
+    std::vector<eng::ObjectRef> winchdisplayvfx, winchlinesdisplayvfx, protips;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void NextCar();
+    void PrevCar();
+    void sameCardisplay();
+    void buy_Car();
+    void Play_BtnFun();
+    void FreeRoam();
+    void Tuning_();
+    void TuningEnable();
+    void CarSelectUIEnable();
+    void CarSelectedUIEnable();
+    void carchange();
+    int lockcarnumber();
+    void tuningon();
+    void DisplayTuning();
+    void camtocurrentcar();
+    void moregames();
+    void RATEGAME();
+
+    void SetVideoRewardType(std::string type);
+    void watchavideomethod();
+    void UnlockNextLevel();
+
+    int carCount() const { return static_cast<int>(All_Cars.size()); }
+    // True when the truck can be driven: owned, or lent for a try by videos.
+    bool Drivable(int id) const;
+
+    static void Register(eng::Registry& registry);
+
+  private:
+    void ShowcaseStep();
+    void ShowNextCar();
+    void ShowPrevCar();
+    void ShowSameCar();
+    void Switched();
+    static bool UnlockedForTry(int id);
+    void RefreshEquipmentButtons();
+};

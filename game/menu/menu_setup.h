@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+// Registers every component type of the "Main" menu.
+void RegisterMenuTypes(eng::Registry& registry);

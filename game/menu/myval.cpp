@@ -1,0 +1,93 @@
+#include "game/menu/myval.h"
+
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/ui/widgets.h"
+#include "game/menu/manager_main.h"
+#include "game/menu/manager_ui.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+
+namespace {
+
+eng::GameObject* Child(eng::GameObject* o, size_t index) {
+    return o && o->childCount() > index ? o->GetChild(index) : nullptr;
+}
+
+void Show(eng::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+}  // namespace
+
+void Myval::OnEnable() {
+    CheckIfUnlocked();
+    Manager_Main::LevelUnlocked.Add(this, &Myval::CheckIfUnlocked);
+}
+
+void Myval::OnDisable() {
+    Manager_Main::LevelUnlocked.Remove(this, &Myval::CheckIfUnlocked);
+}
+
+// The event is static and outlives the scene: never leave a listener behind.
+void Myval::OnDestroy() {
+    Manager_Main::LevelUnlocked.Remove(this, &Myval::CheckIfUnlocked);
+}
+
+void Myval::Reset() {
+    eng::GameObject& self = gameObject();
+    if (eng::GameObject* page = self.parent()) {
+        const int inPage = static_cast<int>(self.GetSiblingIndex());
+        const int pageIndex = static_cast<int>(page->GetSiblingIndex());
+        MyLevNum = inPage + pageIndex * static_cast<int>(page->childCount());
+    }
+    if (!LevelText)
+        if (eng::GameObject* text = self.FindChild("Text")) LevelText = text->GetComponentRef<eng::Label>();
+    if (LevelText) {
+        char caption[24];
+        std::snprintf(caption, sizeof caption, "Level %02d", MyLevNum + 1);
+        LevelText->text = caption;
+    }
+}
+
+void Myval::CheckIfUnlocked() {
+    const int high = GameState::GetInt(keys::HighLev);
+    eng::GameObject* lock = Child(&gameObject(), 1);
+    if (high >= MyLevNum) {
+        Show(lock, false);
+        return;
+    }
+    Show(lock, true);
+    _canBeUnlocked = high + 1 == MyLevNum;
+    Show(Child(lock, 1), _canBeUnlocked);
+}
+
+void Myval::Play_lev() {
+    if (GameState::GetInt(keys::HighLev) >= MyLevNum) {
+        if (eng::GameObject* main = world().FindWithTag("Main"))
+            if (auto* ui = main->GetComponent<manager_Ui>()) ui->Loading_();
+        GameState::SetInt(keys::CurLev, MyLevNum);
+    } else if (_canBeUnlocked) {
+        UnlockLevelForAd();
+    }
+}
+
+void Myval::UnlockLevelForAd() {
+    if (!Manager_Main::mm) return;
+    Manager_Main::mm->SetVideoRewardType("unlockNextLevel");
+    Manager_Main::mm->watchavideomethod();
+}
+
+void Myval::Register(eng::Registry& registry) {
+    registry.Register<Myval>("Myval")
+        .Field("LevelText", &Myval::LevelText)
+        .Field("MyLevNum", &Myval::MyLevNum)
+        .Field("_canBeUnlocked", &Myval::_canBeUnlocked)
+        .Op("Reset", &Myval::Reset)
+        .Op("CheckIfUnlocked", &Myval::CheckIfUnlocked)
+        .Op("Play_lev", &Myval::Play_lev)
+        .Op("UnlockLevelForAd", &Myval::UnlockLevelForAd);
+}

@@ -1,0 +1,219 @@
+// Level data files and the level builder: every shipped level loads and
+// builds a drivable road with its lines and spawn point on it; broken files
+// are refused with the place and the problem.
+
+#include <cstdio>
+#include <set>
+
+#include "game/level/autopilot.h"
+#include "game/level/gui_level_manager.h"
+#include "game/level/level_builder.h"
+#include "game/level/level_scene.h"
+#include "game/level/result_widgets.h"
+#include "game/level/start_finish_lines.h"
+#include "tests/game/truck_world.h"
+
+namespace {
+
+using truck_test::AssetsDir;
+using truck_test::TruckWorld;
+
+std::string LevelFile(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d", n);
+    return name;
+}
+
+// Distance from (x, z) to the nearest point of the level's route, m.
+float OffRoute(const LevelData& level, float x, float z) {
+    float best = 1e30f;
+    const float length = RouteLength(level);
+    for (float d = 0.0f; d <= length; d += 0.25f)
+        best = std::min(best, glm::length(RoutePoint(level, d) - glm::vec2(x, z)));
+    return best;
+}
+
+}  // namespace
+
+TEST(LevelData, EveryShippedLevelLoadsAndTheyDiffer) {
+    std::set<std::string> names;
+    float firstLength = 0.0f, lastLength = 0.0f, firstHills = 0.0f, lastHills = 0.0f;
+    for (int n = 1; n <= 32; ++n) {
+        LevelData level;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(LoadLevelFile(AssetsDir() + "/levels/" + LevelFile(n) + ".json", level, errors))
+            << (errors.empty() ? "" : errors.front());
+        names.insert(level.name);
+        if (n <= 4) firstLength += RouteLength(level), firstHills += level.hills;
+        if (n >= 29) lastLength += RouteLength(level), lastHills += level.hills;
+    }
+    EXPECT_EQ(names.size(), 32u);
+    // The last region is longer and hillier than the first.
+    EXPECT_GT(lastLength, firstLength * 1.5f);
+    EXPECT_GT(lastHills, firstHills * 2.0f);
+}
+
+TEST(LevelData, BrokenFilesAreRefusedWithPlaceAndProblem) {
+    const std::string ok = R"("name": "x", "route": [[0, 0], [0, 100]])";
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"{ \"name\": ", "f.json: /: not valid JSON"},
+        {R"({"name": "x"})", "f.json: /route: missing"},
+        {"{" + ok + R"(, "colour": 1})", "f.json: /colour: unknown key"},
+        {"{" + ok + R"(, "roadWidth": "wide"})", "f.json: /roadWidth: expected a number"},
+        {"{" + ok + R"(, "countdown": 1.5})", "f.json: /countdown: expected a whole number"},
+        {"{" + ok + R"(, "route": [[0, 0], [0]]})", "f.json: /route/1: expected [a, b]"},
+        {"{" + ok + R"(, "patches": [{"tag": "lava", "at": 5}]})", "f.json: /patches/0/tag: unknown surface"},
+        {"{" + ok + R"(, "props": [{"kind": "rock"}]})", "f.json: /props/0/at: missing"},
+        {"{" + ok + R"(, "terrain": {"hils": 3}})", "f.json: /terrain/hils: unknown key"},
+        {"{" + ok + R"(, "finish": 150})", "f.json: /finish: lies beyond the route's end"},
+        {"{" + ok + R"(, "spawn": 20})", "f.json: /spawn: must lie on the route before the start line"},
+        {R"({"name": "x", "route": [[0, 0]]})", "f.json: /route: needs at least two points"},
+        {"{" + ok + R"(, "elevation": [[10, 0], [5, 1]]})", "f.json: /elevation/1: distances must grow"},
+    };
+    for (const auto& c : cases) {
+        LevelData level;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(ParseLevel(c.text, "f.json", level, errors)) << c.text;
+        ASSERT_FALSE(errors.empty()) << c.text;
+        EXPECT_EQ(errors.front().rfind(c.expected, 0), 0u) << errors.front();
+    }
+    LevelData level;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ParseLevel("{" + ok + "}", "f.json", level, errors));
+    EXPECT_FALSE(LoadLevelFile(AssetsDir() + "/levels/no_such_level.json", level, errors));
+}
+
+TEST(LevelData, GeneratedLevelsRepeatAndGrowHarder) {
+    const LevelData a = GenerateLevel(7, 0.3f), b = GenerateLevel(7, 0.3f), c = GenerateLevel(8, 0.3f);
+    ASSERT_EQ(a.route.size(), b.route.size());
+    for (size_t i = 0; i < a.route.size(); ++i)
+        EXPECT_EQ(a.route[i], b.route[i]);
+    EXPECT_NE(a.route.back(), c.route.back());
+    EXPECT_LT(GenerateLevel(5, 0.0f).hills, GenerateLevel(5, 1.0f).hills);
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        const LevelData g = GenerateLevel(seed, static_cast<float>(seed) / 100.0f);
+        EXPECT_LT(g.spawn, g.start);
+        EXPECT_LT(g.start, FinishDistance(g));
+        EXPECT_LE(FinishDistance(g), RouteLength(g));
+    }
+}
+
+class LevelBuild : public TruckWorld {
+  protected:
+    // Builds a level under a new object of an empty scene, as "Game" does when
+    // it shows the level.
+    LevelBuilder& Build(const std::string& file, int seed = 1, float difficulty = 0.0f) {
+        eng::ObjectRef o = world.CreateObject("Level");
+        o->SetActive(false);
+        auto builder = std::make_shared<LevelBuilder>();
+        builder->file = file;
+        builder->seed = seed;
+        builder->difficulty = difficulty;
+        o->AddComponent(builder);
+        o->SetActive(true);
+        physics.Sync();
+        return *builder;
+    }
+    void ExpectDrivable(LevelBuilder& b, const std::string& what) {
+        ASSERT_TRUE(b.built()) << what;
+        const LevelData& level = b.data();
+        eng::GameObject& root = b.gameObject();
+        eng::GameObject* cp = root.FindChild("CP");
+        eng::GameObject* start = root.FindChild("StartDedect");
+        eng::GameObject* finish = root.FindChild("FinishDedect");
+        ASSERT_TRUE(cp && start && finish) << what;
+        for (eng::GameObject* o : {cp, start, finish}) {
+            const glm::vec3 p = o->transform().position();
+            EXPECT_LT(OffRoute(level, p.x, p.z), 0.2f) << what << " " << o->name;
+            // Standing on the ground: a ray from above meets it just below.
+            eng::RaycastHit hit;
+            ASSERT_TRUE(physics.Raycast(p + glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), 40.0f, hit)) << what;
+            EXPECT_NEAR(hit.point.y, p.y, 0.3f) << what << " " << o->name;
+        }
+        // The car loader spawns at a fixed height over "CP".
+        EXPECT_NEAR(cp->transform().position().y, 0.0f, 0.05f) << what;
+        EXPECT_EQ(start->GetComponent<StartDedect>()->mask, 1 << kTruckBodyLayer) << what;
+        EXPECT_EQ(finish->GetComponent<FinishDedect>()->mask, 1 << kTruckBodyLayer) << what;
+        EXPECT_TRUE(finish->GetComponent<finishparticlescript>()) << what;
+        // The spawn faces the start line.
+        const glm::vec3 toStart = start->transform().position() - cp->transform().position();
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec3(toStart.x, 0, toStart.z)), cp->transform().forward()),
+                  0.95f)
+            << what;
+    }
+};
+
+TEST_F(LevelBuild, EveryLevelHasItsLinesAndSpawnOnTheRoad) {
+    EmptyScene();
+    for (int n = 1; n <= 32; ++n) {
+        LevelBuilder& b = Build(LevelFile(n));
+        ExpectDrivable(b, LevelFile(n));
+        world.Destroy(b.gameObject());
+        Steps(1);
+    }
+    for (int seed : {1, 37, 100}) {
+        LevelBuilder& b = Build("", seed, static_cast<float>(seed) / 100.0f);
+        ExpectDrivable(b, "generated " + std::to_string(seed));
+        world.Destroy(b.gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(LevelBuild, TheLinesLetTheTrucksBodyThrough) {
+    EmptyScene();
+    eng::ObjectRef car = Spawn("Jeep_03");
+    eng::GameObject* body = car->FindChild("COLL");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->layer, kTruckBodyLayer);
+}
+
+TEST_F(LevelBuild, ABrokenFileLeavesAnEmptyLevel) {
+    EmptyScene();
+    LevelBuilder& b = Build("no_such_level");
+    EXPECT_FALSE(b.built());
+    EXPECT_EQ(b.gameObject().childCount(), 0u);
+}
+
+TEST_F(LevelBuild, ANumberedSceneIsTheGameHudWithOneGeneratedLevel) {
+    std::string game;
+    ASSERT_TRUE(eng::ReadTextFile(AssetsDir() + "/scenes/Game.json", game));
+    for (int number : {1, 42, 100}) {
+        const std::string name = "T1_" + std::to_string(number);
+        const auto text = NumberedLevelScene(game, number);
+        ASSERT_TRUE(text) << name;
+        catalog.AddGenerated(name, [text](const std::string&) { return *text; });
+        ASSERT_TRUE(world.LoadSceneNow(name)) << name;
+        Steps(2);
+        auto* builder = world.FindObjectOfType<LevelBuilder>();
+        ASSERT_TRUE(builder && builder->built()) << name;
+        EXPECT_EQ(builder->seed, number);
+        EXPECT_EQ(world.Find("Levels")->childCount(), 1u);
+        eng::GameObject* cp = world.Find("CP");
+        ASSERT_TRUE(cp);
+        ASSERT_TRUE(LevelCarLoader::Instance && LevelCarLoader::Instance->ActiveCar) << name;
+        const glm::vec3 car = LevelCarLoader::Instance->ActiveCar->transform().position();
+        EXPECT_LT(glm::length(glm::vec2(car.x, car.z) -
+                              glm::vec2(cp->transform().position().x, cp->transform().position().z)),
+                  0.5f)
+            << name;
+        EXPECT_EQ(world.Find("HUD/Buttons/LevelNo")->GetComponent<eng::Label>()->text,
+                  "LEVEL " + std::to_string(number));
+        auto* result = world.FindObjectOfType<GUILevelManager>();
+        ASSERT_TRUE(result && result->panelSuccess);
+        // Next goes on to the following numbered scene, not to a level object.
+        const auto& next = result->panelSuccess->FindChild("Next")->GetComponent<eng::Button>()->onClick;
+        ASSERT_EQ(next.size(), 1u);
+        EXPECT_EQ(next[0].operation, "NextLevel");
+        // Finishable: the autopilot gets the starter truck to the success panel.
+        Autopilot::Engage(true);
+        eng::GameObject* success = result->panelSuccess.get();
+        for (int s = 0; s < 150 && !success->activeSelf(); ++s)
+            Seconds(1.0);
+        Autopilot::Engage(false);
+        EXPECT_TRUE(success->activeSelf()) << name;
+    }
+    EXPECT_FALSE(NumberedLevelScene("{\"objects\": []}", 3));
+    EXPECT_FALSE(NumberedLevelScene("not json", 3));
+}
