@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/game_app.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
-#include "game/game_setup.h"
 #include "game/level/autopilot.h"
 #include "game/level/gui_level_manager.h"
 
@@ -21,14 +21,7 @@ std::unique_ptr<eng::App> MakeApp() {
     eng::Options options;
     options.headless = true;
     options.fresh = true;
-    eng::GameHooks hooks;
-    hooks.registerTypes = game::RegisterTypes;
-    hooks.registerContent = game::RegisterContent;
-    hooks.bindStore = game::BindStore;
-    hooks.assetsDir = OFFROAD_ASSETS_DIR;
-    auto app = std::make_unique<eng::App>(options, hooks);
-    if (!app->Init()) return nullptr;
-    return app;
+    return MakeGameApp(options);
 }
 
 // Building and waking a scene, plus its first frame (the starts), as a load does.

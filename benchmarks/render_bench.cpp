@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/game_app.h"
 #include "engine/app/app.h"
 #include "engine/app/window_driver.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
-#include "game/game_setup.h"
 
 namespace {
 
@@ -39,13 +39,8 @@ std::unique_ptr<eng::App> MakeApp(bool headless, const std::string& scene) {
     options.fresh = true;
     options.scene = scene;
     options.settings = SettingsFile();
-    eng::GameHooks hooks;
-    hooks.registerTypes = game::RegisterTypes;
-    hooks.registerContent = game::RegisterContent;
-    hooks.bindStore = game::BindStore;
-    hooks.assetsDir = OFFROAD_ASSETS_DIR;
-    auto app = std::make_unique<eng::App>(options, hooks);
-    if (!app->Init() || !app->Boot()) return nullptr;
+    auto app = MakeGameApp(options);
+    if (!app || !app->Boot()) return nullptr;
     return app;
 }
 

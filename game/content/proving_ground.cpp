@@ -53,6 +53,23 @@ eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const 
     return *o;
 }
 
+eng::MeshRenderer& AddMeshObject(eng::World& world, eng::GameObject* parent, const std::string& name,
+                                 const std::string& tag, std::shared_ptr<eng::Mesh> mesh) {
+    eng::ObjectRef o = world.CreateObject(name, parent);
+    o->tag = tag;
+    auto collider = std::make_shared<eng::MeshCollider>();
+    collider->vertices = mesh->positions;
+    collider->indices = mesh->indices;
+    o->AddComponent(collider);
+    auto filter = std::make_shared<eng::MeshFilter>();
+    filter->mesh = std::move(mesh);
+    o->AddComponent(filter);
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = "";
+    o->AddComponent(look);
+    return *look;
+}
+
 eng::GameObject& AddFlatGround(eng::World& world, eng::GameObject* parent, const std::string& name,
                                const std::string& tag, const std::vector<GroundRect>& rects, float y,
                                const glm::vec4& colour) {
@@ -66,20 +83,9 @@ eng::GameObject& AddFlatGround(eng::World& world, eng::GameObject* parent, const
         mesh->uvs.insert(mesh->uvs.end(), {{r.x0, r.z0}, {r.x1, r.z0}, {r.x1, r.z1}, {r.x0, r.z1}});
         mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }
-    eng::ObjectRef o = world.CreateObject(name, parent);
-    o->tag = tag;
-    auto collider = std::make_shared<eng::MeshCollider>();
-    collider->vertices = mesh->positions;
-    collider->indices = mesh->indices;
-    o->AddComponent(collider);
-    auto filter = std::make_shared<eng::MeshFilter>();
-    filter->mesh = mesh;
-    o->AddComponent(filter);
-    auto look = std::make_shared<eng::MeshRenderer>();
-    look->mesh = "";
-    look->color = colour;
-    o->AddComponent(look);
-    return *o;
+    eng::MeshRenderer& look = AddMeshObject(world, parent, name, tag, mesh);
+    look.color = colour;
+    return look.gameObject();
 }
 
 eng::GameObject& AddRamp(eng::World& world, eng::GameObject* parent, const std::string& name,

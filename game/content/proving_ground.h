@@ -2,14 +2,17 @@
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 
 namespace eng {
+class Mesh;
+class MeshRenderer;
 class Registry;
-}
+}  // namespace eng
 
 // Builds the proving ground's props under its object when it wakes, from a
 // few lists of numbers instead of a scene file full of boxes. Every lane runs
@@ -59,6 +62,11 @@ glm::vec4 SurfaceColour(const std::string& tag);
 eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const std::string& name,
                               const std::string& tag, const glm::vec3& centre, const glm::vec3& size,
                               const glm::vec3& rotation, const glm::vec4& colour);
+// A static object drawn and collided from one mesh (ground sheets, patches);
+// its MeshRenderer takes its look from the caller.
+eng::MeshRenderer& AddMeshObject(eng::World& world, eng::GameObject* parent, const std::string& name,
+                                 const std::string& tag, std::shared_ptr<eng::Mesh> mesh);
+
 // Flat ground at height `y` made of rectangles [x0, x1] x [z0, z1], as one
 // triangle mesh: ray casts against a mesh stay exact however big the ground,
 // where a box hundreds of metres long gives wheels a noisy surface.

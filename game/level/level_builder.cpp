@@ -213,22 +213,11 @@ void LevelBuilder::Patch(const LevelPatch& patch) {
                 mesh->indices.insert(mesh->indices.end(), {k, k + row, k + 1, k + 1, k + row, k + row + 1});
         }
     mesh->RecalculateNormals();
-    eng::ObjectRef o = world().CreateObject("Patch_" + patch.tag, &gameObject());
-    o->tag = patch.tag;
-    o->transform().localPosition = centre;
-    auto collider = std::make_shared<eng::MeshCollider>();
-    collider->vertices = mesh->positions;
-    collider->indices = mesh->indices;
-    o->AddComponent(collider);
-    auto filter = std::make_shared<eng::MeshFilter>();
-    filter->mesh = mesh;
-    o->AddComponent(filter);
-    auto look = std::make_shared<eng::MeshRenderer>();
-    look->mesh = "";
-    look->texture = SurfaceTexture(patch.tag);
-    look->color = patch.tag == "water" ? glm::vec4(0.6f, 0.75f, 1.0f, 0.8f) : glm::vec4(1.0f);
-    look->castShadows = false;
-    o->AddComponent(look);
+    eng::MeshRenderer& look = AddMeshObject(world(), &gameObject(), "Patch_" + patch.tag, patch.tag, mesh);
+    look.transform().localPosition = centre;
+    look.texture = SurfaceTexture(patch.tag);
+    look.color = patch.tag == "water" ? glm::vec4(0.6f, 0.75f, 1.0f, 0.8f) : glm::vec4(1.0f);
+    look.castShadows = false;
 }
 
 void LevelBuilder::Prop(const LevelProp& prop) {
