@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
+#include "game/common/scene_objects.h"
 #include "game/controls/cam_select_button.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -40,10 +41,8 @@ void CamSelecter::NextCam() {
 // so the next press and the store stay in step with what is shown.
 void CamSelecter::ShowOnly(int index) {
     if (index < 0 || index >= static_cast<int>(camList.size())) camIndex = index = 0;
-    for (const auto& rig : camList)
-        if (rig) rig->SetActive(false);
-    if (index < static_cast<int>(camList.size()) && camList[static_cast<size_t>(index)])
-        camList[static_cast<size_t>(index)]->SetActive(true);
+    game::ShowAll(camList, false);
+    if (index < static_cast<int>(camList.size())) game::Show(camList[static_cast<size_t>(index)], true);
 }
 
 void CamSelecter::Register(eng::Registry& registry) {

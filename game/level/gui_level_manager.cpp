@@ -3,27 +3,14 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "game/common/scene_objects.h"
 #include "game/level/start_finish_lines.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_loader.h"
 
-namespace {
-
-void Show(const eng::ObjectRef& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-void SetText(const eng::ObjectRef& o, const std::string& text) {
-    if (!o) return;
-    if (auto* label = o->GetComponent<eng::Label>()) label->text = text;
-}
-
-void SetText(const eng::Ref<eng::Label>& label, const std::string& text) {
-    if (label) label->text = text;
-}
-
-}  // namespace
+using game::SetLabel;
+using game::Show;
 
 // Joined once, at start; a disable leaves for good (a level scene never
 // re-enables its result screen).
@@ -56,19 +43,18 @@ void GUILevelManager::FinishDedect__OnFinishLine() {
     }
     Show(panelControls, false);
     Show(panelSuccess, true);
-    SetText(damageLB, std::to_string(level_damage * 10));
+    SetLabel(damageLB, std::to_string(level_damage * 10));
     endCoin = 2500 - 10 * level_damage;
-    SetText(totalPoint, std::to_string(endCoin));
+    SetLabel(totalPoint, std::to_string(endCoin));
     eng::log::Info("sucessTotalcoins" + std::to_string(endCoin));
     // No floor: a battered truck can cost more than the level pays.
     GameState::SetInt(keys::TotalCoinsGame, GameState::GetInt(keys::TotalCoinsGame) + endCoin);
     const int shownDamage = level_damage * 10;
-    SetText(damagelb, (shownDamage > 0 ? "-" : "") + std::to_string(shownDamage));
-    SetText(coinstotal, std::to_string(endCoin));
+    SetLabel(damagelb, (shownDamage > 0 ? "-" : "") + std::to_string(shownDamage));
+    SetLabel(coinstotal, std::to_string(endCoin));
     const std::string best = keys::Store(GameState::GetInt(keys::CurLev));
     if (GameState::GetInt(best) < endCoin) GameState::SetInt(best, endCoin);
-    for (const auto& o : alloffstuff)
-        Show(o, false);
+    game::ShowAll(alloffstuff, false);
 }
 
 void GUILevelManager::Click_Pause() {
@@ -100,5 +86,5 @@ void GUILevelManager::Click_Restart() {}
 
 void GUILevelManager::videoAdClick() {
     Show(videoAd, false);
-    SetText(totalPoint, std::to_string(2 * endCoin));
+    SetLabel(totalPoint, std::to_string(2 * endCoin));
 }

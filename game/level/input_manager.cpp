@@ -7,6 +7,7 @@
 #include "engine/data/registry.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
+#include "game/common/scene_objects.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/level_car_loader.h"
 #include "game/level/pose_animation.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-void Show(const eng::ObjectRef& o, bool on) {
-    if (o) o->SetActive(on);
-}
+using game::Show;
 
 // Moves v toward 0 by step without passing it.
 float TowardZero(float v, float step) {

@@ -1,4 +1,5 @@
 #include "game/level/result_widgets.h"
+#include "game/common/scene_objects.h"
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -14,15 +15,13 @@ void GUILevelNoView::Start() {
 }
 
 void finishparticlescript::Start() {
-    for (const auto& p : partical)
-        if (p) p->SetActive(false);
+    game::ShowAll(partical, false);
 }
 
 // Only the truck's body collider counts, not its wheels or a trailer.
 void finishparticlescript::OnTriggerEnter(eng::Collider& other) {
     if (other.gameObject().name != "COLL") return;
-    for (const auto& p : partical)
-        if (p) p->SetActive(true);
+    game::ShowAll(partical, true);
 }
 
 void tryAgainButton::OnClick() {

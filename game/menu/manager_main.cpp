@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
+#include "game/common/scene_objects.h"
 #include "game/menu/manager_ui.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/game_state.h"
@@ -14,19 +15,9 @@
 
 namespace {
 
-void Show(const eng::ObjectRef& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-void ShowAll(const std::vector<eng::ObjectRef>& list, bool on) {
-    for (const auto& o : list)
-        Show(o, on);
-}
-
-void SetLabel(eng::GameObject* o, const std::string& text) {
-    if (!o) return;
-    if (auto* label = o->GetComponent<eng::Label>()) label->text = text;
-}
+using game::SetLabel;
+using game::Show;
+using game::ShowAll;
 
 template <class T>
 const T* At(const std::vector<T>& list, int id) {

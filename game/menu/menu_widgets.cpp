@@ -5,16 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
+#include "game/common/scene_objects.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
-namespace {
-
-void Show(const eng::ObjectRef& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-}  // namespace
+using game::Show;
 
 void rateGamePopup::Start() {
     Show(continuerate, false);

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
+#include "game/common/scene_objects.h"
 #include "game/menu/manager_main.h"
 #include "game/menu/manager_ui.h"
 #include "game/state/game_state.h"
@@ -13,12 +14,10 @@
 
 namespace {
 
-eng::GameObject* Child(eng::GameObject* o, size_t index) {
-    return o && o->childCount() > index ? o->GetChild(index) : nullptr;
-}
+using game::Show;
 
-void Show(eng::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
+eng::GameObject* Child(eng::GameObject* o, size_t index) {
+    return o ? o->GetChild(index) : nullptr;
 }
 
 }  // namespace

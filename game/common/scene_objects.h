@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/widgets.h"
+
+// Small helpers for the screens' scene references, most of which a scene may
+// leave empty: showing, hiding and captioning do nothing on a missing object.
+namespace game {
+
+inline void Show(eng::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+inline void Show(const eng::ObjectRef& o, bool on) {
+    Show(o.get(), on);
+}
+
+inline void ShowAll(const std::vector<eng::ObjectRef>& list, bool on) {
+    for (const auto& o : list)
+        Show(o, on);
+}
+
+// The text of the object's label.
+inline void SetLabel(eng::GameObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* label = o->GetComponent<eng::Label>()) label->text = text;
+}
+inline void SetLabel(const eng::ObjectRef& o, const std::string& text) {
+    SetLabel(o.get(), text);
+}
+inline void SetLabel(const eng::Ref<eng::Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace game
