@@ -41,13 +41,14 @@ ObjectRef World::CreateDetached(std::string name) {
     return std::make_shared<GameObject>(*this, std::move(name));
 }
 
+void World::EnterWorld(GameObject& object) {
+    object.inWorld_ = true;
+    for (auto& child : object.children_)
+        EnterWorld(*child);
+}
+
 void World::Spawn(const ObjectRef& root, GameObject* parent) {
-    std::function<void(GameObject&)> enter = [&](GameObject& o) {
-        o.inWorld_ = true;
-        for (auto& c : o.children_)
-            enter(*c);
-    };
-    enter(*root);
+    EnterWorld(*root);
     root->parent_ = parent;
     if (parent) {
         parent->children_.push_back(root);
@@ -277,17 +278,22 @@ void World::ScheduleInvoke(Component& owner, std::string_view op, double delay) 
 
 void World::RunTimers() {
     if (timers_.empty()) return;
+    // One pass: due calls move out, calls of dead owners drop, the rest stay
+    // in order. Nothing is allocated in a frame in which nothing is due.
     std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->owner.expired() || it->owner.lock()->dead_) {
-            it = timers_.erase(it);
-        } else if (it->due <= time_.time + 1e-9) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        Timer& t = timers_[i];
+        const auto owner = t.owner.lock();
+        if (!owner || owner->dead_) continue;
+        if (t.due <= time_.time + 1e-9) {
+            due.push_back(std::move(t));
         } else {
-            ++it;
+            if (kept != i) timers_[kept] = std::move(t);
+            ++kept;
         }
     }
+    timers_.resize(kept);
     std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
@@ -522,12 +528,7 @@ void World::SwapScene(const std::string& name, std::vector<ObjectRef> newRoots) 
     sceneName_ = name;
     ++sceneLoads_;
     for (const auto& r : newRoots) {
-        std::function<void(GameObject&)> enter = [&](GameObject& o) {
-            o.inWorld_ = true;
-            for (auto& c : o.children_)
-                enter(*c);
-        };
-        enter(*r);
+        EnterWorld(*r);
         r->parent_ = nullptr;
         roots_.push_back(r);
     }

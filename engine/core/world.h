@@ -155,6 +155,7 @@ class World {
     void FlushDestroys();
     void DestroyTree(GameObject& object);
     void Bury(GameObject& object);
+    static void EnterWorld(GameObject& object);
     void DetachFromParent(GameObject& object);
     void SwapScene(const std::string& name, std::vector<ObjectRef> roots);
     void CancelAsync();
