@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
@@ -77,14 +76,20 @@ void PhysicsState::CollectPairs() {
             e.pair.points.clear();
             pending.push_back(std::move(e));
         }
-    for (auto& [key, pc] : now)
+    for (auto& [key, pc] : now) {
+        // Only the event needs the points: a kept pair reports none when it exits.
+        std::vector<ContactPoint> points = std::move(pc.points);
+        pc.points.clear();
         pending.push_back({pairs.count(key) ? PairEvent::Stay : PairEvent::Enter, pc});
+        pending.back().pair.points = std::move(points);
+    }
     pairs = std::move(now);
 }
 
 namespace {
 
-void DeliverTo(GameObject& target, const std::function<void(Component&)>& call) {
+template <class Call>
+void DeliverTo(GameObject& target, const Call& call) {
     if (!target.alive() || !target.activeInHierarchy()) return;
     const auto list = target.components();  // a callback may add components
     for (const auto& c : list)
@@ -92,11 +97,20 @@ void DeliverTo(GameObject& target, const std::function<void(Component&)>& call) 
 }
 
 // The objects that hear about a collider: its own and its rigid body's.
-void ForSide(Collider& self, const std::function<void(GameObject&)>& visit) {
+template <class Call>
+void DeliverToSide(Collider& self, const Call& call) {
     GameObject& own = self.gameObject();
-    visit(own);
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own) visit(rb->gameObject());
+    DeliverTo(own, call);
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own)
+        DeliverTo(rb->gameObject(), call);
 }
+
+// Indexed by PairEvent.
+static_assert(static_cast<int>(PairEvent::Enter) == 0 && static_cast<int>(PairEvent::Exit) == 2);
+constexpr void (Component::*kTriggerCalls[])(Collider&) = {
+    &Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit};
+constexpr void (Component::*kCollisionCalls[])(const Collision&) = {
+    &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
 
 Collision MakeCollision(const PairContact& pc, bool fromA) {
     Collision c;
@@ -122,43 +136,16 @@ void PhysicsWorld::DeliverCallbacks() {
     state_->pending.clear();
     for (const PendingEvent& e : events) {
         const PairContact& pc = e.pair;
+        const auto kind = static_cast<size_t>(e.kind);
         for (int side = 0; side < 2; ++side) {
             Collider& self = side == 0 ? *pc.a : *pc.b;
             Collider& other = side == 0 ? *pc.b : *pc.a;
             if (!self.alive()) continue;  // a destroyed collider hears nothing more
             if (pc.trigger) {
-                ForSide(self, [&](GameObject& o) {
-                    DeliverTo(o, [&](Component& c) {
-                        switch (e.kind) {
-                            case PairEvent::Enter:
-                                c.OnTriggerEnter(other);
-                                break;
-                            case PairEvent::Stay:
-                                c.OnTriggerStay(other);
-                                break;
-                            case PairEvent::Exit:
-                                c.OnTriggerExit(other);
-                                break;
-                        }
-                    });
-                });
+                DeliverToSide(self, [&](Component& c) { (c.*kTriggerCalls[kind])(other); });
             } else {
                 const Collision col = MakeCollision(pc, side == 0);
-                ForSide(self, [&](GameObject& o) {
-                    DeliverTo(o, [&](Component& c) {
-                        switch (e.kind) {
-                            case PairEvent::Enter:
-                                c.OnCollisionEnter(col);
-                                break;
-                            case PairEvent::Stay:
-                                c.OnCollisionStay(col);
-                                break;
-                            case PairEvent::Exit:
-                                c.OnCollisionExit(col);
-                                break;
-                        }
-                    });
-                });
+                DeliverToSide(self, [&](Component& c) { (c.*kCollisionCalls[kind])(col); });
             }
         }
     }

@@ -56,13 +56,18 @@ bool SphereVisible(const Planes& planes, const glm::vec3& c, float r) {
     return true;
 }
 
-void CollectRenderers(World& world, std::vector<Candidate>& meshes, std::vector<const LineRenderer*>& lines,
+// One walk over the world gathers the cameras too: the world is walked whole
+// for every search, and this runs every frame.
+void CollectRenderers(World& world, std::vector<Camera*>& cameras, std::vector<Candidate>& meshes,
+                      std::vector<const LineRenderer*>& lines,
                       std::vector<const ParticleSystem*>& particles) {
     world.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (const auto& c : o.components()) {
             if (!c->alive() || !c->enabled()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+            if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+                cameras.push_back(cam);
+            } else if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
                 auto mesh = r->ResolveMesh();
                 if (!mesh && !r->mesh.empty()) {
                     static std::set<std::string> reported;  // main thread only
@@ -151,9 +156,9 @@ glm::mat4 LightMatrix(const Environment& env) {
     return glm::ortho(-d, d, -d, d, 0.1f, d * 4.0f) * view;
 }
 
-}  // namespace
-
-Environment ReadEnvironment(World& world) {
+// `focused` tells whether the scene's RenderSettings placed the shadow focus,
+// so the frame need not search for them a second time.
+Environment ReadEnvironment(World& world, bool& focused) {
     // A scene without a sun or settings gets the defaults of both.
     static const Light defaultSun;
     static const RenderSettings defaultSettings;
@@ -175,35 +180,34 @@ Environment ReadEnvironment(World& world) {
     env.fogStart = rs.fogStart;
     env.fogEnd = std::max(rs.fogEnd, rs.fogStart + 0.01f);
     env.shadowDistance = std::max(rs.shadowDistance, 1.0f);
-    if (rs.focus && rs.focus->alive()) env.shadowFocus = rs.focus->transform().position();
+    focused = rs.focus && rs.focus->alive();
+    if (focused) env.shadowFocus = rs.focus->transform().position();
     return env;
+}
+
+}  // namespace
+
+Environment ReadEnvironment(World& world) {
+    bool focused = false;
+    return ReadEnvironment(world, focused);
 }
 
 void BuildFrame(World& world, int width, int height, FrameData& frame, const GameObject* focus) {
     frame.width = width;
     frame.height = height;
-    frame.cameras.clear();
     frame.shadowCasters.clear();
-    frame.environment = ReadEnvironment(world);
+    bool hasFocus = false;
+    frame.environment = ReadEnvironment(world, hasFocus);
 
     std::vector<Camera*> cameras;
-    world.ForEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->alive() && cam->enabled())
-                cameras.push_back(cam);
-    });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
-
     std::vector<Candidate> meshes;
     std::vector<const LineRenderer*> lines;
     std::vector<const ParticleSystem*> particles;
-    CollectRenderers(world, meshes, lines, particles);
+    CollectRenderers(world, cameras, meshes, lines, particles);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     // Without a focus the shadows cover what the first camera looks at.
-    bool hasFocus = false;
-    if (auto* rs = world.FindObjectOfType<RenderSettings>()) hasFocus = rs->focus && rs->focus->alive();
     if (!hasFocus && focus && focus->alive()) {
         frame.environment.shadowFocus = focus->transform().position();
         hasFocus = true;
@@ -228,8 +232,14 @@ void BuildFrame(World& world, int width, int height, FrameData& frame, const Gam
                 frame.shadowCasters.push_back(k.item);
     }
 
-    for (Camera* cam : cameras) {
-        CameraView view;
+    // Views are kept from the last frame so their lists keep their storage.
+    frame.cameras.resize(cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const Camera* cam = cameras[i];
+        CameraView& view = frame.cameras[i];
+        view.opaque.clear();
+        view.transparent.clear();
+        view.billboards.clear();
         const glm::vec4 r = cam->rect;
         view.viewport = {r.x * static_cast<float>(width), r.y * static_cast<float>(height),
                          r.z * static_cast<float>(width), r.w * static_cast<float>(height)};
@@ -257,7 +267,6 @@ void BuildFrame(World& world, int width, int height, FrameData& frame, const Gam
             AddLine(view, *l, l->gameObject().layer, *cam);
         for (const ParticleSystem* ps : particles)
             AddParticles(view, *ps, *cam);
-        frame.cameras.push_back(std::move(view));
     }
 }
 

@@ -71,20 +71,6 @@ class GlBackend : public RenderBackend {
     gl::GlCanvas canvas_;
 };
 
-GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    return tex;
-}
-
 bool GlBackend::Init(std::string& error) {
     lit_ = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, "lit", error);
     shadow_ = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow", error);
@@ -159,12 +145,12 @@ bool GlBackend::Init(std::string& error) {
     }
 
     const uint8_t white[4] = {255, 255, 255, 255}, clear[4] = {0, 0, 0, 0};
-    white_ = MakeTexture(1, 1, white, false);
-    clear_ = MakeTexture(1, 1, clear, false);
+    white_ = gl::MakeTexture(1, 1, white, GL_REPEAT, false);
+    clear_ = gl::MakeTexture(1, 1, clear, GL_REPEAT, false);
     // Made at start so the first frame that shows mud does not stall.
     for (const std::string& name : ProceduralTextureNames())
         if (const Image* img = ProceduralTexture(name))
-            textures_[name] = MakeTexture(img->width, img->height, img->rgba.data(), true);
+            textures_[name] = gl::MakeTexture(img->width, img->height, img->rgba.data(), GL_REPEAT, true);
     return true;
 }
 

@@ -43,17 +43,8 @@ bool GlCanvas::Init(std::string& error) {
 
 TextureHandle GlCanvas::CreateTexture(int width, int height, const uint8_t* rgba8) {
     if (width <= 0 || height <= 0 || !rgba8) return 0;
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba8);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const TextureHandle handle = next_++;
-    textures_[handle] = tex;
+    textures_[handle] = MakeTexture(width, height, rgba8, GL_CLAMP_TO_EDGE, false);
     return handle;
 }
 

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 
 namespace eng::gl {
@@ -22,5 +23,9 @@ extern const char* const kCanvasFragment;
 
 // Zero, with the compiler's log in `error`, when it fails.
 GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error);
+
+// A linear-filtered RGBA8 texture from tightly packed rows; the scene and the
+// canvas differ only in how uvs past the edge wrap and in mipmaps.
+GLuint MakeTexture(int width, int height, const uint8_t* rgba, GLint wrap, bool mipmaps);
 
 }  // namespace eng::gl

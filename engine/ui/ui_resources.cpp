@@ -80,9 +80,15 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
 }
 
 const TextLayout& UiResources::LayOut(bool bold, std::string_view text, int px, float maxWidth) {
-    std::string key(text);
+    // Runs for every text drawn each frame: one string, no number formatting.
+    const int width = static_cast<int>(maxWidth);
+    std::string key;
+    key.reserve(text.size() + 2 + sizeof px + sizeof width);
+    key.append(text);
     key += '\0';
-    key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(static_cast<int>(maxWidth));
+    key += bold ? 'b' : 'r';
+    key.append(reinterpret_cast<const char*>(&px), sizeof px);
+    key.append(reinterpret_cast<const char*>(&width), sizeof width);
     auto it = layouts_.find(key);
     if (it != layouts_.end()) return it->second;
     // Texts that change every frame (timers, speeds) must not grow it for ever.

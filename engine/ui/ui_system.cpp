@@ -1,7 +1,7 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
-#include <set>
 
 #include "engine/core/world.h"
 #include "engine/input/touch.h"
@@ -113,9 +113,8 @@ void UiSystem::HandleTouches(World& world, const Touches& touches, glm::vec2 scr
     // Without fingers there is nothing to route; hit tests keep the last frame's layout.
     if (touches.touches().empty() && fingers_.empty()) return;
     layout_.Build(world, screen);
-    std::set<int> seen;
-    for (const Touch& t : touches.touches()) {
-        seen.insert(t.fingerId);
+    const auto& list = touches.touches();
+    for (const Touch& t : list) {
         Finger& f = fingers_[t.fingerId];
         switch (t.phase) {
             case TouchPhase::Began:
@@ -134,7 +133,8 @@ void UiSystem::HandleTouches(World& world, const Touches& touches, glm::vec2 scr
     }
     // A finger that vanished without an end (input reset) lets go too.
     for (auto it = fingers_.begin(); it != fingers_.end();) {
-        if (seen.count(it->first)) {
+        // A handful of fingers: a scan beats building a set every frame.
+        if (std::any_of(list.begin(), list.end(), [&](const Touch& t) { return t.fingerId == it->first; })) {
             ++it;
             continue;
         }

@@ -18,13 +18,29 @@ void Autopilot::Engage(bool on) {
     engaged = on;
 }
 
-bool Autopilot::Route(std::vector<glm::vec3>& out) const {
-    out.clear();
-    if (const auto* path = world().FindObjectOfType<RoutePath>()) out = path->points;
-    if (out.empty())
-        if (const auto* finish = world().FindObjectOfType<FinishDedect>())
-            out.push_back(finish->transform().position());
-    return !out.empty();
+namespace {
+
+// The component FindObjectOfType found last time while it is still live and
+// active, so the scene is walked again only once it is not.
+template <class T>
+std::shared_ptr<T> Cached(const eng::World& world, std::weak_ptr<T>& cache) {
+    std::shared_ptr<T> held = cache.lock();
+    if (held && held->alive() && held->gameObject().activeInHierarchy()) return held;
+    T* found = world.FindObjectOfType<T>();
+    held = found ? std::static_pointer_cast<T>(found->shared_from_this()) : nullptr;
+    cache = held;
+    return held;
+}
+
+}  // namespace
+
+std::span<const glm::vec3> Autopilot::Route() {
+    if (const auto path = Cached(world(), path_); path && !path->points.empty()) return path->points;
+    if (const auto finish = Cached(world(), finish_)) {
+        finishPoint_ = finish->transform().position();
+        return {&finishPoint_, 1};
+    }
+    return {};
 }
 
 void Autopilot::Release() {
@@ -42,8 +58,12 @@ void Autopilot::Update() {
     InputManager_* hud = InputManager_::im.get();
     const auto loader = LevelCarLoader::Instance;
     const eng::ObjectRef truck = loader && loader->alive() ? loader->ActiveCar : nullptr;
-    std::vector<glm::vec3> route;
-    if (!engaged || !hud || !hud->alive() || !truck || !truck->alive() || !Route(route)) {
+    if (!engaged || !hud || !hud->alive() || !truck || !truck->alive()) {
+        Release();
+        return;
+    }
+    const std::span<const glm::vec3> route = Route();
+    if (route.empty()) {
         Release();
         return;
     }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "engine/core/component.h"
 
 namespace eng {
 class Registry;
 }
+class FinishDedect;
+class RoutePath;
 
 // Drives the current level like a player: it only presses the HUD's pedal
 // and steering handlers, so the input ramps and everything behind them apply
@@ -30,9 +33,14 @@ class Autopilot : public eng::Component {
     static void Register(eng::Registry& registry);
 
   private:
-    bool Route(std::vector<glm::vec3>& out) const;
+    std::span<const glm::vec3> Route();
     void Release();
-    float stuckTime_ = 0.0f;    // s spent slow while asking for throttle
-    float reverseTime_ = 0.0f;  // s left of backing out
+    // Held between frames so the scene is searched only when the level's
+    // route or finish line has gone or been switched off.
+    std::weak_ptr<RoutePath> path_;
+    std::weak_ptr<FinishDedect> finish_;
+    glm::vec3 finishPoint_{0.0f};  // the one-point route when the level has no path
+    float stuckTime_ = 0.0f;       // s spent slow while asking for throttle
+    float reverseTime_ = 0.0f;     // s left of backing out
     bool driving_ = false;
 };

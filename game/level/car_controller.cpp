@@ -105,10 +105,9 @@ float CarController::SteeringAngle(float speed, float input) const {
     return (maxSteeringAngle + (minSteeringAngle - maxSteeringAngle) * t) * input;
 }
 
-void CarController::ReadInput() {
+void CarController::ReadInput(bool menu) {
     // A scene with neither input manager drives nothing rather than reading
     // a manager that is not there.
-    const bool menu = world().activeSceneName() == scenes::Main;
     if (const DriveInputSource* hud = FindDriveInput(world(), "Input")) {
         xAxis = hud->InputTurns();
         yAxis = hud->InputAcceleration();
@@ -129,9 +128,8 @@ void CarController::HoldWithBrakes() {
         if (w.wc) w.wc->brakeTorque = kPauseBrakeFactor * maxBrakeTorque;
 }
 
-void CarController::Drive(eng::Rigidbody* body) {
+void CarController::Drive(eng::Rigidbody* body, bool menu) {
     velocity = body ? glm::dot(body->velocity(), transform().forward()) : 0.0f;
-    const bool menu = world().activeSceneName() == scenes::Main;
     for (auto& w : wheels) {
         if (!w.wc) continue;
         w.wc->brakeTorque = 0.0f;
@@ -178,12 +176,14 @@ void CarController::AntiRoll() {
 }
 
 void CarController::FixedUpdate() {
-    ReadInput();
+    // Compared once a step: both the input and the wheels depend on it.
+    const bool menu = world().activeSceneName() == scenes::Main;
+    ReadInput(menu);
     if (onpause || onfinish) {
         HoldWithBrakes();  // motor torques keep their last values
         return;
     }
-    if (vehicleIsActive) Drive(Body());
+    if (vehicleIsActive) Drive(Body(), menu);
     AntiRoll();
 }
 

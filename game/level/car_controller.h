@@ -71,9 +71,10 @@ class CarController : public eng::Component {
     static void Register(eng::Registry& registry);
 
   private:
-    void ReadInput();
+    // `menu`: the showroom truck, which creeps on its own whatever the input.
+    void ReadInput(bool menu);
     void HoldWithBrakes();
-    void Drive(eng::Rigidbody* body);
+    void Drive(eng::Rigidbody* body, bool menu);
     void AntiRoll();
     eng::Rigidbody* Body() const;
 };

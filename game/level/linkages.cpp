@@ -19,29 +19,33 @@ void LookAt(eng::Transform& t, const glm::vec3& target) {
 void SuspensionSystem::Update() {
     if (!UP || !DOWN || !SPRING || !ConnectPoint) return;
     transform().SetPosition(ConnectPoint->transform().position());
-    const float d = glm::distance(UP->transform().position(), DOWN->transform().position());
-    SPRING->transform().localScale = glm::vec3(1.0f, d / kLinkageModelLength, 1.0f);
-    SPRING->transform().SetPosition(DOWN->transform().position());
-    LookAt(transform(), UP->transform().position());
+    // The ends hang elsewhere in the truck, not under the linkage, so moving
+    // its parts leaves them where they are: each world position, a walk up
+    // the hierarchy, is worked out once.
+    const glm::vec3 top = UP->transform().position(), bottom = DOWN->transform().position();
+    SPRING->transform().localScale = glm::vec3(1.0f, glm::distance(top, bottom) / kLinkageModelLength, 1.0f);
+    SPRING->transform().SetPosition(bottom);
+    LookAt(transform(), top);
 }
 
 void Differential::Update() {
     if (!LEFT || !RIGHT || !SPRING || !CENTER) return;
-    transform().SetPosition(LEFT->transform().position());
-    const float d = glm::distance(LEFT->transform().position(), RIGHT->transform().position());
+    const glm::vec3 left = LEFT->transform().position(), right = RIGHT->transform().position();
+    transform().SetPosition(left);
+    const float d = glm::distance(left, right);
     SPRING->transform().localScale = glm::vec3(d / kLinkageModelLength, 1.0f, 1.0f);
     CENTER->transform().localPosition = glm::vec3(0.0f, 0.0f, d * 0.5f);
-    SPRING->transform().SetPosition(LEFT->transform().position());
-    LookAt(transform(), RIGHT->transform().position());
+    SPRING->transform().SetPosition(left);
+    LookAt(transform(), right);
 }
 
 void CenterDifferential::Update() {
     if (!CENTER || !DIFF || !SHAFT || !ConnectPoint) return;
     transform().SetPosition(ConnectPoint->transform().position());
-    const float d = glm::distance(CENTER->transform().position(), DIFF->transform().position());
-    SHAFT->transform().localScale = glm::vec3(1.0f, 1.0f, d / kLinkageModelLength);
-    SHAFT->transform().SetPosition(CENTER->transform().position());
-    LookAt(transform(), DIFF->transform().position());
+    const glm::vec3 centre = CENTER->transform().position(), diff = DIFF->transform().position();
+    SHAFT->transform().localScale = glm::vec3(1.0f, 1.0f, glm::distance(centre, diff) / kLinkageModelLength);
+    SHAFT->transform().SetPosition(centre);
+    LookAt(transform(), diff);
 }
 
 void RegisterLinkages(eng::Registry& registry) {

@@ -4,7 +4,7 @@
 
 #include "engine/data/registry.h"
 
-bool PoseAnimation::Sample(const std::string& name, float time) {
+bool PoseAnimation::Sample(std::string_view name, float time) {
     if (name != clip) return false;
     normalizedTime = time;
     if (bone) bone->transform().SetLocalEulerAngles(from + (to - from) * time);

@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 
@@ -21,7 +22,7 @@ class PoseAnimation : public eng::Component {
     float normalizedTime = 0.0f;
 
     // Holds clip `name` at `time` (0..1); false when this figure has no such clip.
-    bool Sample(const std::string& name, float time);
+    bool Sample(std::string_view name, float time);
 
     static void Register(eng::Registry& registry);
 };
