@@ -292,6 +292,31 @@ std::vector<std::vector<MelodyNote>> Compose(const Song& song,
     return out;
 }
 
+// The chord held for the bar; each note doubled slightly out of tune and panned apart, so the
+// beating between the two copies keeps the held chord alive and wide.
+void PadChord(const Studio& s, LoopBuffer& pad, const Chord& c, double t0, int low, float detune, float amp,
+              float spread) {
+    const double b = s.beat();
+    for (int note : Voice(c, low))
+        for (float d : {-detune, detune})
+            s.Note(pad, t0, 4 * b + 0.9, synth::MidiToHz(note) * (1.0 + d), amp, d < 0 ? -spread : spread,
+                   Wavetable::Soft(), PadEnv(4 * b));
+}
+
+// Melody from the fifth bar: the first four breathe without it.
+void Melody(const Studio& s, LoopBuffer& lead, const Song& song,
+            const std::vector<std::vector<double>>& rhythms, float amp, float pan, const Wavetable& wave,
+            double vibrato) {
+    const double b = s.beat();
+    const auto melody = Compose(song, rhythms, 4);
+    for (int bar = 0; bar < static_cast<int>(melody.size()); ++bar)
+        for (const MelodyNote& n : melody[static_cast<size_t>(bar)]) {
+            const double hold = n.length * b;
+            s.Note(lead, s.Bar(bar) + n.beat * b, hold + 0.25, synth::MidiToHz(n.pitch), amp, pan, wave,
+                   LeadEnv(hold), vibrato);
+        }
+}
+
 void Cancelled(const std::atomic<bool>* cancel, bool& stop) {
     stop = stop || (cancel && cancel->load(std::memory_order_relaxed));
 }
@@ -333,11 +358,7 @@ std::optional<AudioClip> ComposeMenuMusic(int sr, const std::atomic<bool>* cance
     for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
         const Chord& c = song.bars[static_cast<size_t>(bar)];
         const double t0 = s.Bar(bar);
-        // Pad: the chord held for the bar, two slightly detuned voices spread wide.
-        for (int note : Voice(c, 57))
-            for (float detune : {-0.004f, 0.004f})
-                s.Note(pad, t0, 4 * b + 0.9, synth::MidiToHz(note) * (1.0 + detune), 0.11f,
-                       detune < 0 ? -0.5f : 0.5f, Wavetable::Soft(), PadEnv(4 * b));
+        PadChord(s, pad, c, t0, 57, 0.004f, 0.11f, 0.5f);
         // Keys: a gentle eighth-note arpeggio, up and back.
         const std::vector<int> tones = Voice(c, 62);
         const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
@@ -365,16 +386,10 @@ std::optional<AudioClip> ComposeMenuMusic(int sr, const std::atomic<bool>* cance
             s.Hat(drums, t0 + e * 0.5 * b + (e % 2 ? 0.06 * b : 0.0), e % 2 ? 0.05f : 0.08f, 0.03, 0.3f,
                   2000u + static_cast<uint32_t>(bar * 8 + e));
     }
-    // Melody from the fifth bar: the first four breathe with pad and keys only.
-    const std::vector<std::vector<double>> rhythms = {{0, 1.5, 2, 3},   {0, 2, 3}, {0, 1, 2},
-                                                      {0, 0.5, 1, 2.5}, {0, 3},    {1, 2, 3, 3.5}};
-    const auto melody = Compose(song, rhythms, 4);
-    for (int bar = 0; bar < 16 && !stop; ++bar)
-        for (const MelodyNote& n : melody[static_cast<size_t>(bar)]) {
-            const double hold = n.length * b;
-            s.Note(lead, s.Bar(bar) + n.beat * b, hold + 0.25, synth::MidiToHz(n.pitch), 0.2f, 0.1f,
-                   Wavetable::Hollow(), LeadEnv(hold), 0.004);
-        }
+    if (!stop)
+        Melody(s, lead, song,
+               {{0, 1.5, 2, 3}, {0, 2, 3}, {0, 1, 2}, {0, 0.5, 1, 2.5}, {0, 3}, {1, 2, 3, 3.5}}, 0.2f, 0.1f,
+               Wavetable::Hollow(), 0.004);
     Cancelled(cancel, stop);
     if (stop) return std::nullopt;
     s.Soften(pad, 1600.0);
@@ -404,10 +419,7 @@ std::optional<AudioClip> ComposeGameplayMusic(int sr, const std::atomic<bool>* c
     for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
         const Chord& c = song.bars[static_cast<size_t>(bar)];
         const double t0 = s.Bar(bar);
-        for (int note : Voice(c, 55))
-            for (float detune : {-0.005f, 0.005f})
-                s.Note(pad, t0, 4 * b + 0.9, synth::MidiToHz(note) * (1.0 + detune), 0.07f,
-                       detune < 0 ? -0.6f : 0.6f, Wavetable::Soft(), PadEnv(4 * b));
+        PadChord(s, pad, c, t0, 55, 0.005f, 0.07f, 0.6f);
         // Keys: a bouncing arpeggio, two octaves of chord tones.
         const std::vector<int> tones = Voice(c, 64);
         const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
@@ -437,16 +449,15 @@ std::optional<AudioClip> ComposeGameplayMusic(int sr, const std::atomic<bool>* c
                   4000u + static_cast<uint32_t>(bar * 8 + e));
         }
     }
-    const std::vector<std::vector<double>> rhythms = {{0, 0.5, 1, 2, 3},   {0, 1, 1.5, 2, 3.5},
-                                                      {0, 1.5, 2, 2.5, 3}, {0, 0.5, 1.5, 2, 3},
-                                                      {0, 2, 2.5, 3},      {0, 1, 2, 3}};
-    const auto melody = Compose(song, rhythms, 4);
-    for (int bar = 0; bar < 16 && !stop; ++bar)
-        for (const MelodyNote& n : melody[static_cast<size_t>(bar)]) {
-            const double hold = n.length * b;
-            s.Note(lead, s.Bar(bar) + n.beat * b, hold + 0.25, synth::MidiToHz(n.pitch), 0.16f, 0.05f,
-                   Wavetable::Soft(), LeadEnv(hold), 0.005);
-        }
+    if (!stop)
+        Melody(s, lead, song,
+               {{0, 0.5, 1, 2, 3},
+                {0, 1, 1.5, 2, 3.5},
+                {0, 1.5, 2, 2.5, 3},
+                {0, 0.5, 1.5, 2, 3},
+                {0, 2, 2.5, 3},
+                {0, 1, 2, 3}},
+               0.16f, 0.05f, Wavetable::Soft(), 0.005);
     Cancelled(cancel, stop);
     if (stop) return std::nullopt;
     s.Soften(pad, 1300.0);
