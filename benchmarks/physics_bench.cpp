@@ -287,6 +287,8 @@ BENCHMARK(BM_RawBulletStep)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 // Keeps each run's time per step so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // Plain text: the report is read in logs and pipes, where colour codes are noise.
+    RatioReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.error_occurred == false) perStep[r.benchmark_name()] = r.GetAdjustedCPUTime();
