@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
@@ -34,8 +35,11 @@ void GRCamRotate::Update() {
 void myFollowCam::FixedUpdate() {
     if (!target) return;
     const float t = std::clamp(static_cast<float>(world().time().fixedDeltaTime) * speed, 0.0f, 1.0f);
-    const glm::vec3 from = transform().position();
-    transform().SetPosition(from + (target->transform().position() - from) * t);
+    const glm::vec3 from = transform().position(), to = target->transform().position();
+    if (snapDistance > 0.0f && glm::distance(from, to) > snapDistance)
+        transform().SetPosition(to);
+    else
+        transform().SetPosition(from + (to - from) * t);
 }
 
 void gyroCamera::Start() {
@@ -63,7 +67,8 @@ void RegisterCameraBehaviours(eng::Registry& registry) {
     registry.Register<GRCamRotate>("GRCamRotate");
     registry.Register<myFollowCam>("myFollowCam")
         .Field("target", &myFollowCam::target)
-        .Field("speed", &myFollowCam::speed);
+        .Field("speed", &myFollowCam::speed)
+        .Field("snapDistance", &myFollowCam::snapDistance);
     registry.Register<gyroCamera>("gyroCamera")
         .Field("tilten", &gyroCamera::tilten)
         .Op("OnOffTilt", &gyroCamera::OnOffTilt);

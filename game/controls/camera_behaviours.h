@@ -26,6 +26,9 @@ class myFollowCam : public eng::Component {
   public:
     eng::ObjectRef target;
     float speed = 5.0f;  // share of the remaining distance per second
+    // Farther than this (m) it jumps instead of sweeping across the map, as
+    // when its target is put back at its start; 0 = it always glides.
+    float snapDistance = 0.0f;
 
     void FixedUpdate() override;
 };

@@ -27,9 +27,8 @@ void StartDedect::OnTriggerEnter(eng::Collider& other) {
     eng::log::Info("OnStart");
 }
 
-// The ad manager, the review manager, the training manager and the showroom
-// arrive with their own parts of the game; until then these hand-overs have
-// no one to talk to and do nothing.
+// The ad manager, the review manager and the training manager arrive with their own parts of the game; until
+// then these hand-overs have no one to talk to and do nothing.
 void FinishDedect::ShowInterstitial() {}
 void FinishDedect::AskForReview() {}
 
@@ -44,7 +43,8 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
     const std::string& scene = world().activeSceneName();
     if (scene == scenes::Main) {
         // The showroom's demonstration drive ends here: show the truck again.
-        if (Manager_Main::mm && Manager_Main::mm->alive()) Manager_Main::mm->sameCardisplay();
+        if (eng::GameObject* menu = world().FindWithTag("Main"))
+            if (auto* cars = menu->GetComponent<Manager_Main>()) cars->sameCardisplay();
         return;
     }
     if (scene == scenes::NewTuning) return;  // training run end

@@ -7,6 +7,7 @@
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
+#include "game/controls/camera_behaviours.h"
 #include "game/menu/manager_ui.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/game_state.h"
@@ -239,7 +240,10 @@ void Manager_Main::CarSelectedUIEnable() {
 // screen; until then these hand-overs have no one to talk to.
 void Manager_Main::tuningon() {}
 void Manager_Main::DisplayTuning() {}
-void Manager_Main::camtocurrentcar() {}
+void Manager_Main::camtocurrentcar() {
+    if (!centercam) return;
+    if (auto* follow = centercam->GetComponent<myFollowCam>()) follow->target = currentcar;
+}
 
 // Store pages open through the platform layer, which has no browser yet.
 void Manager_Main::moregames() {

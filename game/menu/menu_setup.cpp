@@ -7,6 +7,7 @@
 #include "game/menu/menu_widgets.h"
 #include "game/menu/myval.h"
 #include "game/menu/showroom_builder.h"
+#include "game/menu/showroom_stand.h"
 
 void RegisterMenuTypes(eng::Registry& registry) {
     Manager_Main::Register(registry);
@@ -17,4 +18,5 @@ void RegisterMenuTypes(eng::Registry& registry) {
     Myval::Register(registry);
     LevelGridBuilder::Register(registry);
     ShowroomBuilder::Register(registry);
+    ShowroomStand::Register(registry);
 }

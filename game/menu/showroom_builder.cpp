@@ -1,16 +1,12 @@
 #include "game/menu/showroom_builder.h"
 
-#include <cmath>
-
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "engine/physics/rigidbody.h"
 #include "game/level/level_car_loader.h"
 #include "game/menu/manager_main.h"
+#include "game/menu/showroom_stand.h"
 
 void ShowroomBuilder::Awake() {
     if (!manager) return;
@@ -18,10 +14,10 @@ void ShowroomBuilder::Awake() {
         eng::ObjectRef car = SpawnTruck(world(), name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
         if (car) {
             car->SetParent(&gameObject(), false);
-            car->transform().localPosition = glm::vec3(0.0f, standHeight, 0.0f);
-            // On show only: it stands on the turntable and never drives off.
-            if (auto* body = car->GetComponent<eng::Rigidbody>()) body->isKinematic = true;
-            car->SetActive(false);
+            auto stand = std::make_shared<ShowroomStand>();
+            stand->position = glm::vec3(0.0f, standHeight, 0.0f);
+            car->AddComponent(stand);
+            car->SetActive(false);  // showing it puts it on the stand
         } else {
             eng::log::Warning("showroom: no truck \"" + name + "\"");
         }
@@ -31,15 +27,24 @@ void ShowroomBuilder::Awake() {
     }
 }
 
-void ShowroomBuilder::Update() {
-    angle_ = std::fmod(angle_ + spinSpeed * world().time().deltaTime, 360.0f);
-    transform().SetLocalEulerAngles(glm::vec3(0.0f, angle_, 0.0f));
+// The menu camera follows `currentcar`, which the scene points at the focus.
+void ShowroomBuilder::Start() {
+    if (manager) manager->camtocurrentcar();
+}
+
+void ShowroomBuilder::LateUpdate() {
+    if (!manager || !focus) return;
+    for (const eng::ObjectRef& car : manager->All_CarsUI)
+        if (car && car->activeSelf()) {
+            focus->transform().SetPosition(car->transform().position());
+            return;
+        }
 }
 
 void ShowroomBuilder::Register(eng::Registry& registry) {
     registry.Register<ShowroomBuilder>("ShowroomBuilder")
         .Field("manager", &ShowroomBuilder::manager)
         .Field("trucks", &ShowroomBuilder::trucks)
-        .Field("spinSpeed", &ShowroomBuilder::spinSpeed)
-        .Field("standHeight", &ShowroomBuilder::standHeight);
+        .Field("standHeight", &ShowroomBuilder::standHeight)
+        .Field("focus", &ShowroomBuilder::focus);
 }

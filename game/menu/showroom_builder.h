@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace eng {
 class Registry;
@@ -12,21 +13,22 @@ class Registry;
 
 class Manager_Main;
 
-// Puts every truck of the fleet on the showroom's turntable (its object) when
-// it wakes, all hidden, and hands them to the car selection by id: the
-// level loads the truck each entry is named after.
+// Puts every truck of the fleet on the showroom's stand (its object) when it
+// wakes, all hidden, and hands them to the car selection by id: the level
+// loads the truck each entry is named after. The shown truck is a real one:
+// in the menu its controller drives it straight ahead down the showroom road
+// until the finish line there shows it again from the stand.
 class ShowroomBuilder : public eng::Component {
   public:
     std::shared_ptr<Manager_Main> manager;
     std::vector<std::string> trucks;  // resource names, by car id
-    float spinSpeed = 12.0f;          // degrees per second
-    float standHeight = 0.1f;         // the turntable's top above its object
+    float standHeight = 0.1f;         // where the wheels start above the stand's object
+    // Kept on the shown truck every frame: what the menu camera follows.
+    eng::ObjectRef focus;
 
     void Awake() override;
-    void Update() override;
+    void Start() override;
+    void LateUpdate() override;
 
     static void Register(eng::Registry& registry);
-
-  private:
-    float angle_ = 0.0f;
 };
