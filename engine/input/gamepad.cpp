@@ -2,8 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace eng {
+namespace {
+
+constexpr const char* kButtonNames[] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "left_stick",
+    "right_stick",
+    "left_shoulder",
+    "right_shoulder",
+    "dpad_up",
+    "dpad_down",
+    "dpad_left",
+    "dpad_right",
+};
+static_assert(std::size(kButtonNames) == static_cast<size_t>(PadButton::Count));
+
+}  // namespace
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kButtonNames); ++i)
+        if (name == kButtonNames[i]) return static_cast<PadButton>(i);
+    return std::nullopt;
+}
+
+const char* PadButtonName(PadButton button) {
+    return kButtonNames[static_cast<size_t>(button)];
+}
 
 Gamepads::Pad* Gamepads::Get(int deviceId) {
     for (Pad& p : pads_)

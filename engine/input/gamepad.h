@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -25,6 +27,11 @@ enum class PadButton {
     DpadRight,
     Count
 };
+
+// Lower-case names as scene files and scripts write them ("a", "start",
+// "dpad_left", "left_shoulder").
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+const char* PadButtonName(PadButton button);
 
 // Game controllers, plugged in and out while the game runs. Axes are -1..1
 // (sticks: x right, y down as the controller reports them; triggers 0..1)

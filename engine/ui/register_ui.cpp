@@ -1,5 +1,6 @@
 #include "engine/data/registry.h"
 #include "engine/ui/fps_overlay.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/tween.h"
 #include "engine/ui/ui_field_traits.h"
 #include "engine/ui/widgets.h"
@@ -30,6 +31,9 @@ void RegisterTween(Registry& registry, const char* name) {
 }  // namespace
 
 void RegisterUiTypes(Registry& registry) {
+    registry.Register<KeyShortcut>("KeyShortcut")
+        .Field("keys", &KeyShortcut::keys)
+        .Field("pads", &KeyShortcut::pads);
     registry.Register<UiCanvas>("UiCanvas")
         .Field("referenceResolution", &UiCanvas::referenceResolution)
         .Field("match", &UiCanvas::match)

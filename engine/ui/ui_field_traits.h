@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/data/field_traits.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/keyboard.h"
 
 namespace eng {
 
@@ -22,5 +24,24 @@ struct FieldTraits<glm::vec2> {
         return true;
     }
 };
+
+// Keys and pad buttons are written by name ("return", "dpad_left"); an
+// unknown name fails the scene file when it is checked.
+template <class T, std::optional<T> (*FromName)(std::string_view), const char* (*Name)(T)>
+struct NamedInputTraits {
+    static KindInfo Info() { return {Kind::String, typeid(void), nullptr}; }
+    static Value Get(const T& v) { return Value(std::string(Name(v))); }
+    static bool Set(const Value& v, T& out, std::string& err) {
+        if (!v.IsString()) return err = "expects a name, got " + v.ToString(), false;
+        const std::optional<T> named = FromName(v.AsString());
+        if (!named) return err = "unknown name \"" + v.AsString() + "\"", false;
+        out = *named;
+        return true;
+    }
+};
+template <>
+struct FieldTraits<Key> : NamedInputTraits<Key, &KeyFromName, &KeyName> {};
+template <>
+struct FieldTraits<PadButton> : NamedInputTraits<PadButton, &PadButtonFromName, &PadButtonName> {};
 
 }  // namespace eng

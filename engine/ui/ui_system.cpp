@@ -184,6 +184,16 @@ GameObject* UiSystem::HitTest(glm::vec2 screen) const {
     return nullptr;
 }
 
+bool UiSystem::Reachable(const GameObject& button) const {
+    const UiNode* n = layout_.Find(button);
+    if (!n) return false;
+    const glm::vec2 c = n->center(), at = n->canvas ? n->canvas->CanvasToScreen(c) : c;
+    const glm::vec2 screen = layout_.screen();
+    if (at.x < 0.0f || at.y < 0.0f || at.x > screen.x || at.y > screen.y) return false;  // scrolled away
+    const Target t = TopTarget(at);
+    return t.component && &t.component->gameObject() == &button;
+}
+
 std::optional<glm::vec2> UiSystem::ScreenPosition(const GameObject& object) const {
     const UiNode* n = layout_.Find(object);
     if (!n) return std::nullopt;

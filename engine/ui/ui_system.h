@@ -44,6 +44,10 @@ class UiSystem {
     // The top-most object with a TouchCollider under a screen point (pixels,
     // origin bottom-left), as of the last layout; null when none.
     GameObject* HitTest(glm::vec2 screen) const;
+    // Whether a finger on the middle of a button's object would press it, as
+    // of the last layout: shown, on screen, and not under a panel or another
+    // widget.
+    bool Reachable(const GameObject& button) const;
     // Where an object's pivot is on screen (pixels, origin bottom-left); none
     // for an object that is not laid out (inactive, not UI).
     std::optional<glm::vec2> ScreenPosition(const GameObject& object) const;

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/data/binding.h"
 #include "engine/data/registry.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_field_traits.h"
 #include "engine/ui/widgets.h"
@@ -62,6 +63,11 @@ void LevelGridBuilder::Button(eng::GameObject& page, int slot) {
     auto tap = std::make_shared<eng::Button>();
     tap->onClick.push_back(eng::Binding{button, "Myval", "Play_lev", {}});
     button->AddComponent(tap);
+    if (slot < 9) {  // number keys pick from the page in view
+        auto key = std::make_shared<eng::KeyShortcut>();
+        key->keys = {static_cast<eng::Key>(static_cast<int>(eng::Key::Num1) + slot)};
+        button->AddComponent(key);
+    }
 
     // Child 0: the caption.
     eng::ObjectRef text = Node(world(), "Text", button.get(), glm::vec2(buttonSize.x, 60.0f),

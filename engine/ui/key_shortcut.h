@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/keyboard.h"
+
+namespace eng {
+
+// Lets keys and pad buttons click the button on its object, so screens made
+// for fingers work from a desk too. It presses only what a finger on the
+// button's middle would reach: a popup's panel walls off the screen behind
+// it, and a button shown in this frame (not laid out yet) ignores the press
+// that showed it, so one Return does not run through two screens.
+class KeyShortcut : public Component {
+  public:
+    std::vector<Key> keys;
+    std::vector<PadButton> pads;
+
+    void Update() override;
+    // True when one of its keys or pad buttons went down this frame.
+    bool Pressed() const;
+};
+
+}  // namespace eng
