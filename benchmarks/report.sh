@@ -16,6 +16,20 @@ for b in scene_bench prefs_bench physics_bench level_bench; do
     exit 1
   }
 done
+echo "-- startup_bench (a new process to the end of the first frame)"
+"$dir/benchmarks/startup_bench" || {
+  echo "startup_bench failed"
+  exit 1
+}
+if command -v xvfb-run >/dev/null 2>&1; then
+  SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
+    xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/startup_bench" --windowed || echo "startup_bench --windowed failed"
+fi
+echo "-- level_draws (each level's frame as the player's camera sees it, counted headless)"
+"$dir/benchmarks/level_draws" || {
+  echo "level_draws failed"
+  exit 1
+}
 echo "-- render_bench (headless draw lists; frame rate under Xvfb when available)"
 if command -v xvfb-run >/dev/null 2>&1; then
   SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \

@@ -1,9 +1,11 @@
 #include "engine/audio/effects.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/audio/clip_names.h"
 #include "engine/audio/synth.h"
+#include "engine/core/parallel.h"
 
 namespace eng {
 namespace {
@@ -155,12 +157,11 @@ AudioClip Coin(int sr) {
 }  // namespace
 
 std::vector<AudioClip> SynthesizeEffects(int sampleRate) {
-    std::vector<AudioClip> out;
-    out.push_back(Click(sampleRate));
-    out.push_back(Impact(sampleRate));
-    out.push_back(Splash(sampleRate));
-    out.push_back(Winch(sampleRate));
-    out.push_back(Coin(sampleRate));
+    // Each effect is made from its own seeded noise, so they can be made side
+    // by side at start and come out the same.
+    static constexpr AudioClip (*kMake[])(int) = {&Click, &Impact, &Splash, &Winch, &Coin};
+    std::vector<AudioClip> out(std::size(kMake));
+    ParallelFor(out.size(), [&](size_t i) { out[i] = kMake[i](sampleRate); });
     return out;
 }
 

@@ -148,6 +148,7 @@ bool GlBackend::Init(std::string& error) {
     white_ = gl::MakeTexture(1, 1, white, GL_REPEAT, false);
     clear_ = gl::MakeTexture(1, 1, clear, GL_REPEAT, false);
     // Made at start so the first frame that shows mud does not stall.
+    MakeProceduralTextures();
     for (const std::string& name : ProceduralTextureNames())
         if (const Image* img = ProceduralTexture(name))
             textures_[name] = gl::MakeTexture(img->width, img->height, img->rgba.data(), GL_REPEAT, true);

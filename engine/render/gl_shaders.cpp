@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/render/mipmaps.h"
+
 namespace eng::gl {
 namespace {
 
@@ -70,7 +72,16 @@ GLuint MakeTexture(int width, int height, const uint8_t* rgba, GLint wrap, bool 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+        // Not glGenerateMipmap: see HalveImage.
+        Image level{width, height,
+                    std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4)};
+        for (GLint i = 1; level.width > 1 || level.height > 1; ++i) {
+            level = HalveImage(level);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.rgba.data());
+        }
+    }
     return tex;
 }
 

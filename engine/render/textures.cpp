@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/parallel.h"
 #include "engine/render/shapes.h"
 
 namespace eng {
@@ -236,18 +237,52 @@ const std::vector<std::string>& ProceduralTextureNames() {
     return names;
 }
 
+namespace {
+
+struct Made {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<Image>, std::less<>> images;
+};
+
+Made& made() {
+    static Made m;
+    return m;
+}
+
+bool Known(std::string_view name) {
+    const auto& names = ProceduralTextureNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
 const Image* ProceduralTexture(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<Image>, std::less<>> made;
-    std::lock_guard lock(mutex);
-    if (auto it = made.find(name); it != made.end()) return it->second.get();
-    if (std::find(ProceduralTextureNames().begin(), ProceduralTextureNames().end(), name) ==
-        ProceduralTextureNames().end())
-        return nullptr;
+    Made& m = made();
+    std::lock_guard lock(m.mutex);
+    if (auto it = m.images.find(name); it != m.images.end()) return it->second.get();
+    if (!Known(name)) return nullptr;
     auto img = std::make_unique<Image>(Make(name));
     const Image* out = img.get();
-    made.emplace(std::string(name), std::move(img));
+    m.images.emplace(std::string(name), std::move(img));
     return out;
+}
+
+void MakeProceduralTextures() {
+    std::vector<std::string> missing;
+    {
+        Made& m = made();
+        std::lock_guard lock(m.mutex);
+        for (const std::string& name : ProceduralTextureNames())
+            if (!m.images.count(name)) missing.push_back(name);
+    }
+    // Each texture is a pure function of its name, so the order they are
+    // painted in changes nothing.
+    std::vector<Image> images(missing.size());
+    ParallelFor(missing.size(), [&](size_t i) { images[i] = Make(missing[i]); });
+    Made& m = made();
+    std::lock_guard lock(m.mutex);
+    for (size_t i = 0; i < missing.size(); ++i)
+        m.images.try_emplace(missing[i], std::make_unique<Image>(std::move(images[i])));
 }
 
 }  // namespace eng

@@ -22,5 +22,7 @@ struct Image {
 const std::vector<std::string>& ProceduralTextureNames();
 // Null for an unknown name. Made on first use, then kept.
 const Image* ProceduralTexture(std::string_view name);
+// Makes every texture not made yet, on all cores; the same pixels as one by one.
+void MakeProceduralTextures();
 
 }  // namespace eng

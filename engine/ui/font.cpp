@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 namespace eng {
 
@@ -20,11 +19,16 @@ Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (impl->data.empty()) return false;
+    // One read of the whole file: a byte-by-byte stream copy of two faces was
+    // a measurable part of a cold start.
+    const std::streamsize size = in.tellg();
+    if (size <= 0) return false;
+    impl->data.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(impl->data.data()), size)) return false;
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) return false;
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/parallel.h"
 #include "engine/ui/font.h"
 
 namespace eng {
@@ -404,10 +405,16 @@ void SpriteAtlas::Build(const Font* bold) {
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
             std::fill_n(&pixels_[static_cast<size_t>((j * width_ + i) * 4)], 4, 255);
-    for (const Placed& p : placed) {
-        Cell cell(p.e->w, p.e->h);
-        p.e->paint(cell);
-        cell.CopyTo(pixels_, width_, p.x, p.y);
+    // The cells are painted apart (each reads only its own entry and the
+    // font), then copied in catalogue order.
+    std::vector<Cell> cells;
+    cells.reserve(placed.size());
+    for (const Placed& p : placed)
+        cells.emplace_back(p.e->w, p.e->h);
+    ParallelFor(placed.size(), [&](size_t i) { placed[i].e->paint(cells[i]); });
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        cells[i].CopyTo(pixels_, width_, p.x, p.y);
         sprites_[p.e->name] = Sprite{p.x, p.y, p.e->w, p.e->h, p.e->border};
     }
 }

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/render/frame_stats.h"
 #include "engine/render/renderer.h"
 #include "tests/render/render_fixture.h"
 
@@ -77,6 +78,10 @@ TEST_P(GlContext, ShadersBuildAndTheDemoSceneDrawsWithoutErrors) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_GT(renderer.stats().drawCalls, 20);
         EXPECT_GT(renderer.stats().triangles, 1000);
+        // The last frame had no canvas: what headless runs count is what GL drew.
+        const RenderStats counted = CountSceneDraws(renderer.lastFrame());
+        EXPECT_EQ(counted.drawCalls, renderer.stats().drawCalls);
+        EXPECT_EQ(counted.triangles, renderer.stats().triangles);
         renderer.Redraw();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }  // GL objects go while the context is current

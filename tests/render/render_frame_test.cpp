@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/render/camera.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -115,6 +116,30 @@ TEST_F(RenderWorld, CamerasCullByLayerAndFrustumAndSortTransparentBackToFront) {
     // A layer no camera sees casts no shadow either.
     for (const DrawItem& d : frame.shadowCasters)
         EXPECT_LT(glm::length(glm::vec3(d.model[3])), 30.0f);
+}
+
+// Headless benchmarks read a frame's cost from this count: a sky per camera
+// that clears to it, one call per item with triangles (shadow pass included),
+// nothing for an empty mesh.
+TEST_F(RenderWorld, SceneDrawCountFollowsWhatTheBackendWouldDraw) {
+    LoadText("Count", kTwoCameras);
+    world.Find("A")->AddComponent<MeshFilter>()->mesh = BuiltinMesh("box");
+    FrameData frame;
+    BuildFrame(world, 640, 360, frame);
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    DrawItem empty;
+    empty.mesh = std::make_shared<Mesh>();
+    frame.cameras[0].opaque.push_back(empty);
+    const int64_t box = static_cast<int64_t>(BuiltinMesh("box")->triangleCount());
+    RenderStats stats = CountSceneDraws(frame);
+    EXPECT_EQ(stats.drawItems, 3);
+    EXPECT_EQ(stats.drawCalls, 1 + 1 + 2);  // sky of "Cam", "A" cast and seen twice, not the empty one
+    EXPECT_EQ(stats.triangles, 1 + 3 * box);
+    frame.environment.shadows = false;
+    frame.cameras[0].billboards.resize(6);
+    stats = CountSceneDraws(frame);
+    EXPECT_EQ(stats.drawCalls, 1 + 1 + 2);  // no shadow pass, one billboard batch
+    EXPECT_EQ(stats.triangles, 1 + 2 + 2 * box);
 }
 
 TEST_F(RenderWorld, ADynamicMeshIsUploadedAtMostOncePerFrame) {

@@ -1,0 +1,121 @@
+// Cold starts: a new process each time, from before it is spawned to the end
+// of the first frame of a scene (the game set up as the executable does, the
+// scene built and woken, one frame run and, windowed, drawn). The median of a
+// few starts is printed per scene; teardown is not counted.
+//
+//   startup_bench [--windowed] [--runs N] [SCENE...]   (default: Main Game)
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "benchmarks/game_app.h"
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace {
+
+// Shared by parent and child: CLOCK_MONOTONIC is one clock for the whole machine.
+long long NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The child: starts the game in `scene`, prints the time its first frame ended.
+int Child(const std::string& scene, bool windowed) {
+    eng::log::SetPrinting(false);
+    eng::Options options;
+    options.headless = !windowed;
+    options.fresh = true;
+    options.scene = scene;
+    auto app = MakeGameApp(options);
+    if (!app || !app->Boot()) return 1;
+    if (windowed && !app->driver().windowed()) return 1;  // no display: a headless figure would pass for it
+    app->Frame();
+    std::printf("%lld\n", NowNs());
+    std::fflush(stdout);
+    std::_Exit(0);  // the music composer and the store's teardown are not part of a start
+}
+
+// One cold start of `scene` in a new process; seconds, negative on failure.
+double StartOnce(const char* self, const std::string& scene, bool windowed) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args = {self, "--child", scene};
+    if (windowed) args.emplace_back("--windowed");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const long long start = NowNs();
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[64];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return static_cast<double>(std::atoll(text.c_str()) - start) / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool windowed = false;
+    int runs = 5;
+    std::vector<std::string> scenes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--child" && i + 1 < argc) {
+            const std::string scene = argv[++i];
+            return Child(scene, i + 1 < argc && std::string(argv[i + 1]) == "--windowed");
+        }
+        if (arg == "--windowed") {
+            windowed = true;
+        } else if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            scenes.push_back(arg);
+        }
+    }
+    if (scenes.empty()) scenes = {"Main", "Game"};
+    // Our own path, so the children are this same build.
+    char self[4096];
+    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0) return 1;
+    self[len] = '\0';
+    for (const std::string& scene : scenes) {
+        std::vector<double> times;
+        for (int r = 0; r < runs; ++r) {
+            const double t = StartOnce(self, scene, windowed);
+            if (t < 0) {
+                std::printf("cold start %s: the game does not start\n", scene.c_str());
+                return 1;
+            }
+            times.push_back(t);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("cold start to the first frame of \"%s\", %s: %.3f s median of %d (%.3f..%.3f)\n",
+                    scene.c_str(), windowed ? "windowed" : "headless", times[times.size() / 2], runs,
+                    times.front(), times.back());
+    }
+    return 0;
+}
