@@ -64,6 +64,18 @@ void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, cons
             });
             continue;
         }
+        // Free-drive maps: the same HUD around one open map of the levels folder.
+        if (const auto level = FreeDriveLevelFile(name)) {
+            const std::string game = sceneDir + "Game.json";
+            OneLevel map;
+            map.file = *level;
+            catalog.AddGenerated(name, [game, map](const std::string&) {
+                std::string text;
+                eng::ReadTextFile(game, text);
+                return OneLevelScene(text, map).value_or(std::string("{\"objects\": []}"));
+            });
+            continue;
+        }
         const std::string file = sceneDir + name + ".json";
         if (std::ifstream(file).good()) {
             catalog.AddFile(name, file);

@@ -35,7 +35,11 @@ std::shared_ptr<T> Cached(const eng::World& world, std::weak_ptr<T>& cache) {
 }  // namespace
 
 std::span<const glm::vec3> Autopilot::Route() {
-    if (const auto path = Cached(world(), path_); path && !path->points.empty()) return path->points;
+    loop_ = false;
+    if (const auto path = Cached(world(), path_); path && !path->points.empty()) {
+        loop_ = path->loop;
+        return path->points;
+    }
     if (const auto finish = Cached(world(), finish_)) {
         finishPoint_ = finish->transform().position();
         return {&finishPoint_, 1};
@@ -74,10 +78,18 @@ void Autopilot::Update() {
     auto flat = [](glm::vec3 v) { return glm::vec3(v.x, 0.0f, v.z); };
 
     // Advance past every point already reached (a respawn can skip several).
-    waypoint = std::min(waypoint, static_cast<int>(route.size()) - 1);
-    while (waypoint + 1 < static_cast<int>(route.size()) &&
-           glm::length(flat(route[static_cast<size_t>(waypoint)] - pos)) < reachRadius)
-        ++waypoint;
+    const int count = static_cast<int>(route.size());
+    waypoint = std::min(waypoint, count - 1);
+    for (int passed = 0;
+         passed < count && glm::length(flat(route[static_cast<size_t>(waypoint)] - pos)) < reachRadius;
+         ++passed) {
+        if (waypoint + 1 < count)
+            ++waypoint;
+        else if (loop_)
+            waypoint = 0;
+        else
+            break;
+    }
     const glm::vec3 to = flat(route[static_cast<size_t>(waypoint)] - pos);
     const glm::vec3 forward = glm::normalize(flat(t.forward()) + glm::vec3(0, 0, 1e-6f));
     const glm::vec3 right = glm::vec3(forward.z, 0.0f, -forward.x);
@@ -129,5 +141,7 @@ void Autopilot::Register(eng::Registry& registry) {
         .Field("reachRadius", &Autopilot::reachRadius)
         .Field("waypoint", &Autopilot::waypoint)
         .Op("Engage", &Autopilot::Engage);
-    registry.Register<RoutePath>("RoutePath").Field("points", &RoutePath::points);
+    registry.Register<RoutePath>("RoutePath")
+        .Field("points", &RoutePath::points)
+        .Field("loop", &RoutePath::loop);
 }

@@ -16,6 +16,7 @@ class RoutePath;
 // and steering handlers, so the input ramps and everything behind them apply
 // exactly as for a finger. It follows the level's RoutePath (or heads for the
 // finish line when there is none), slows for bends, and backs out when stuck.
+// A looping route (an open map's track) is driven round and round.
 // Scripts switch it with `autopilot on/off`; F8 toggles it in a windowed run.
 class Autopilot : public eng::Component {
   public:
@@ -39,6 +40,7 @@ class Autopilot : public eng::Component {
     // route or finish line has gone or been switched off.
     std::weak_ptr<RoutePath> path_;
     std::weak_ptr<FinishDedect> finish_;
+    bool loop_ = false;            // the route's last point leads on to its first
     glm::vec3 finishPoint_{0.0f};  // the one-point route when the level has no path
     float stuckTime_ = 0.0f;       // s spent slow while asking for throttle
     float reverseTime_ = 0.0f;     // s left of backing out

@@ -1,17 +1,23 @@
 #include "game/level/level_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_merge.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/shapes.h"
 #include "game/content/proving_ground.h"
 #include "game/level/level_time_up.h"
 #include "game/level/level_timers.h"
@@ -28,6 +34,11 @@ std::string& Folder() {
 
 const glm::vec4 kLineColour{0.95f, 0.95f, 0.92f, 1.0f};
 const glm::vec4 kBark{0.40f, 0.28f, 0.18f, 1.0f};
+
+// A colour darkened or lightened, opaque as it was.
+glm::vec4 Shade(const glm::vec4& colour, float k) {
+    return glm::vec4(glm::vec3(colour) * k, colour.w);
+}
 
 // The procedural texture a surface tag is drawn with: "ice" is the game's mud.
 std::string SurfaceTexture(const std::string& tag) {
@@ -80,6 +91,37 @@ void LevelBuilder::Build() {
         Patch(p);
     for (const LevelProp& p : data_.props)
         Prop(p);
+    if (data_.open)
+        Rim();
+    else
+        Lines();
+    eng::ObjectRef cp = world().CreateObject("CP", &gameObject());
+    cp->transform().localPosition = OnGround(data_.spawn, 0.0f);
+    cp->transform().SetLocalEulerAngles(glm::vec3(0.0f, Heading(data_.spawn), 0.0f));
+    {
+        // Points every few metres from the spawn to past the finish (round
+        // to the route's end on an open map), for the autopilot; heights
+        // follow the road.
+        auto path = std::make_shared<RoutePath>();
+        const float length = RouteLength(data_);
+        const float end = data_.open ? length : std::min(length, FinishDistance(data_) + 8.0f);
+        for (float d = data_.spawn + 8.0f; d < end; d += 8.0f)
+            path->points.push_back(OnGround(d, 0.0f));
+        path->points.push_back(OnGround(end, 0.0f));
+        path->loop = data_.loop;
+        gameObject().AddComponent(path);
+    }
+    Clock();
+    Sky();
+    // "Game" is one scene for every level, so its name cannot caption them.
+    if (captionLabel && number > 0)
+        captionLabel->text = "LEVEL " + std::to_string(number);
+    else if (captionLabel && data_.open)
+        captionLabel->text = data_.name;
+    built_ = true;
+}
+
+void LevelBuilder::Lines() {
     {
         auto start = std::make_shared<StartDedect>();
         start->mask = 1 << kTruckBodyLayer;
@@ -102,24 +144,31 @@ void LevelBuilder::Build() {
         }
         finish.AddComponent(confetti);
     }
-    eng::ObjectRef cp = world().CreateObject("CP", &gameObject());
-    cp->transform().localPosition = OnGround(data_.spawn, 0.0f);
-    cp->transform().SetLocalEulerAngles(glm::vec3(0.0f, Heading(data_.spawn), 0.0f));
-    {
-        // Points every few metres from the spawn to past the finish, for the
-        // autopilot; heights follow the road.
-        auto path = std::make_shared<RoutePath>();
-        const float end = std::min(RouteLength(data_), FinishDistance(data_) + 8.0f);
-        for (float d = data_.spawn + 8.0f; d < end; d += 8.0f)
-            path->points.push_back(OnGround(d, 0.0f));
-        path->points.push_back(OnGround(end, 0.0f));
-        gameObject().AddComponent(path);
+}
+
+// Unseen walls on the crest of an open map's rim: the slope turns most
+// trucks back, these stop the rest before the land ends.
+void LevelBuilder::Rim() {
+    const LevelTerrain& t = terrain_;
+    const float w = static_cast<float>(t.width - 1) * t.cell, d = static_cast<float>(t.depth - 1) * t.cell;
+    const float top = *std::max_element(t.heights.begin(), t.heights.end()) + 10.0f;
+    const float bottom = *std::min_element(t.heights.begin(), t.heights.end()) - 10.0f;
+    const float h = top - bottom, y = (top + bottom) * 0.5f;
+    const struct {
+        glm::vec3 centre, size;
+    } walls[] = {
+        {{t.origin.x + w * 0.5f, y, t.origin.y - 0.5f}, {w + 2.0f, h, 1.0f}},
+        {{t.origin.x + w * 0.5f, y, t.origin.y + d + 0.5f}, {w + 2.0f, h, 1.0f}},
+        {{t.origin.x - 0.5f, y, t.origin.y + d * 0.5f}, {1.0f, h, d + 2.0f}},
+        {{t.origin.x + w + 0.5f, y, t.origin.y + d * 0.5f}, {1.0f, h, d + 2.0f}},
+    };
+    for (const auto& wall : walls) {
+        eng::ObjectRef o = world().CreateObject("Rim", &gameObject());
+        o->transform().localPosition = wall.centre;
+        auto c = std::make_shared<eng::BoxCollider>();
+        c->size = wall.size;
+        o->AddComponent(c);
     }
-    Clock();
-    Sky();
-    // "Game" is one scene for every level, so its name cannot caption them.
-    if (captionLabel && number > 0) captionLabel->text = "LEVEL " + std::to_string(number);
-    built_ = true;
 }
 
 glm::vec3 LevelBuilder::OnGround(float at, float offset, float lift) const {
@@ -207,7 +256,7 @@ void LevelBuilder::Patch(const LevelPatch& patch) {
             const auto k = static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
             // Counter-clockwise seen from above whichever way the route runs.
             const glm::vec3 a = mesh->positions[k], b = mesh->positions[k + 1], c = mesh->positions[k + row];
-            if (glm::cross(b - a, c - a).y < 0.0f)
+            if (glm::cross(b - a, c - a).y > 0.0f)
                 mesh->indices.insert(mesh->indices.end(), {k, k + 1, k + row, k + 1, k + row + 1, k + row});
             else
                 mesh->indices.insert(mesh->indices.end(), {k, k + row, k + 1, k + 1, k + row, k + row + 1});
@@ -266,6 +315,8 @@ void LevelBuilder::Prop(const LevelProp& prop) {
                          glm::vec3(width, 1.0f, slope), glm::vec3(-sign * degrees, yaw, 0.0f),
                          glm::vec4(0.58f, 0.50f, 0.40f, 1.0f));
         }
+    } else if (prop.kind == "bridge") {
+        Bridge(prop);
     } else if (prop.kind == "tree") {
         const float s = prop.size;
         eng::ObjectRef o = world().CreateObject("Tree", &gameObject());
@@ -282,6 +333,81 @@ void LevelBuilder::Prop(const LevelProp& prop) {
              glm::vec3(3.2f * s, 5.0f * s, 3.2f * s),
              data_.look.ground * 0.6f + glm::vec4(0.0f, 0.1f, 0.0f, 0.4f));
     }
+}
+
+// A plank deck from the road at `at` to the road `length` m on, straight
+// over whatever lies between (a ford, a ditch). The deck is one box, so a
+// wheel's ray meets a flat top; planks, rails and piles are looks only and
+// nothing at its sides can catch a wheel.
+void LevelBuilder::Bridge(const LevelProp& prop) {
+    constexpr float kLift = 0.05f;   // the deck's top over the road at its ends
+    constexpr float kDeck = 0.35f;   // thickness of the deck collider
+    constexpr float kPlank = 0.12f;  // thickness of a plank's look
+    const glm::vec3 a = OnGround(prop.at, prop.offset, kLift);
+    const glm::vec3 b = OnGround(prop.at + prop.length, prop.offset, kLift);
+    const glm::vec3 span = b - a;
+    const float run = std::hypot(span.x, span.z), length = glm::length(span);
+    const float yaw = glm::degrees(std::atan2(span.x, span.z));
+    const float pitch = -glm::degrees(std::atan2(span.y, run));
+    const float width = prop.size;
+    const glm::vec3 up =
+        glm::normalize(glm::vec3(-span.x * span.y, run * run, -span.z * span.y) / (run * length));
+
+    eng::ObjectRef deck = world().CreateObject("Bridge", &gameObject());
+    deck->transform().localPosition = (a + b) * 0.5f - up * (kDeck * 0.5f);
+    deck->transform().SetLocalEulerAngles(glm::vec3(pitch, yaw, 0.0f));
+    auto collider = std::make_shared<eng::BoxCollider>();
+    collider->size = glm::vec3(width, kDeck, length);
+    deck->AddComponent(collider);
+    // In the deck's own frame: x across, y up from its centre, z along. The
+    // timber is one mesh, so a bridge costs a draw call, not one per plank.
+    auto timber = std::make_shared<eng::Mesh>();
+    auto piece = [&](const char* shape, const glm::vec3& at, const glm::vec3& size, const glm::vec4& colour,
+                     const glm::vec3& degrees = glm::vec3(0.0f)) {
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(eng::EulerToQuat(degrees)) *
+                            glm::scale(glm::mat4(1.0f), size);
+        eng::AppendMesh(*timber, *eng::BuiltinMesh(shape), m, colour);
+    };
+    const float topY = kDeck * 0.5f;
+    piece("box", glm::vec3(0.0f, topY - kPlank - 0.1f, 0.0f), glm::vec3(width - 0.6f, 0.2f, length),
+          Shade(kBark, 0.7f));
+    const int planks = std::max(2, static_cast<int>(length / 0.9f));
+    const float pitchAlong = length / static_cast<float>(planks);
+    for (int i = 0; i < planks; ++i) {
+        const float z = -length * 0.5f + pitchAlong * (static_cast<float>(i) + 0.5f);
+        const float shade = 0.9f + 0.12f * static_cast<float>((i * 7) % 3) / 2.0f;
+        piece("box", glm::vec3(0.0f, topY - kPlank * 0.5f, z), glm::vec3(width, kPlank, pitchAlong - 0.08f),
+              Shade(kBark, shade * 1.25f));
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (width * 0.5f - 0.15f);
+        piece("capsule", glm::vec3(x, topY + 0.75f, 0.0f), glm::vec3(0.2f, length, 0.2f), kBark,
+              glm::vec3(90.0f, 0.0f, 0.0f));
+        const int posts = std::max(2, static_cast<int>(length / 4.0f) + 1);
+        for (int i = 0; i < posts; ++i) {
+            const float z = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts - 1);
+            piece("box", glm::vec3(x, topY + 0.4f, z), glm::vec3(0.18f, 0.8f, 0.18f), kBark);
+        }
+    }
+    // Piles down to the ground wherever it falls away beneath the deck,
+    // placed in the level and carried into the deck's frame.
+    const glm::mat4 toDeck = glm::inverse(deck->transform().LocalMatrix());
+    const glm::vec3 along = span / length;
+    const glm::vec3 right = glm::normalize(glm::cross(along, glm::vec3(0.0f, 1.0f, 0.0f)));
+    for (float s = 3.0f; s < length - 2.0f; s += 4.0f)
+        for (float side : {-1.0f, 1.0f}) {
+            const glm::vec3 top =
+                a + along * s + right * (side * (width * 0.5f - 0.4f)) - glm::vec3(0, kDeck, 0);
+            const float ground = terrain_.HeightAt(top.x, top.z) - 0.3f;
+            if (top.y - ground < 0.6f) continue;
+            const glm::mat4 m =
+                toDeck * glm::translate(glm::mat4(1.0f), glm::vec3(top.x, (top.y + ground) * 0.5f, top.z)) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(0.35f, top.y - ground, 0.35f));
+            eng::AppendMesh(*timber, *eng::BuiltinMesh("cylinder"), m, Shade(kBark, 0.8f));
+        }
+    eng::ObjectRef look = world().CreateObject("Timber", deck.get());
+    look->AddComponent<eng::MeshFilter>()->mesh = timber;
+    look->AddComponent<eng::MeshRenderer>()->mesh = "";
 }
 
 eng::GameObject& LevelBuilder::Line(const std::string& name, float distance) {

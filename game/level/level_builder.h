@@ -13,7 +13,8 @@ class Registry;
 
 // Builds one level's content under its object when the object first wakes:
 // terrain and its heightfield, surface patches, props, the start and finish
-// lines, the spawn point "CP" and the level's clock. Level objects wait
+// lines (an open map has none, and a wall round its rim instead), the spawn
+// point "CP" and the level's clock. Level objects wait
 // inactive until they are shown, so a scene of 32 levels builds only one.
 class LevelBuilder : public eng::Component {
   public:
@@ -22,7 +23,7 @@ class LevelBuilder : public eng::Component {
     float difficulty = 0.0f;            // of a generated level, 0..1
     eng::Ref<eng::Label> timerLabel;    // where the countdown or stopwatch shows
     int number = 0;                     // the level's number in "Game", for its caption; 0 = none
-    eng::Ref<eng::Label> captionLabel;  // "LEVEL " + number
+    eng::Ref<eng::Label> captionLabel;  // "LEVEL " + number, or an open map's name
 
     void Awake() override;
 
@@ -40,6 +41,9 @@ class LevelBuilder : public eng::Component {
     void Ground();
     void Patch(const LevelPatch& patch);
     void Prop(const LevelProp& prop);
+    void Bridge(const LevelProp& prop);
+    void Lines();
+    void Rim();
     eng::GameObject& Line(const std::string& name, float distance);
     void Clock();
     void Sky();

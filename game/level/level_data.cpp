@@ -45,6 +45,14 @@ class Reader {
                 Fail(path_ + "/" + key, "expected a number");
         }
     }
+    void Bool(const std::string& key, bool& out) {
+        if (const json* v = Get(key)) {
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Fail(path_ + "/" + key, "expected true or false");
+        }
+    }
     void Int(const std::string& key, int& out) {
         if (const json* v = Get(key)) {
             if (v->is_number_integer())
@@ -150,6 +158,8 @@ bool ParseLevel(const std::string& text, const std::string& file, LevelData& out
             if (level.cell < 0.5f || level.cell > 10.0f) tr.Fail("/terrain/cell", "must be 0.5 .. 10");
             if (level.margin < 5.0f) tr.Fail("/terrain/margin", "must be at least 5");
         }
+        r.Bool("open", level.open);
+        r.Bool("loop", level.loop);
         r.Points("route", level.route, true);
         r.Points("elevation", level.elevation);
         r.Number("roadWidth", level.roadWidth);
@@ -176,10 +186,13 @@ bool ParseLevel(const std::string& text, const std::string& file, LevelData& out
             p.Number("size", prop.size);
             p.Number("length", prop.length);
             p.Number("yaw", prop.yaw);
-            if (!prop.kind.empty() && !OneOf(prop.kind, {"rock", "log", "ramp", "tree"}))
+            if (!prop.kind.empty() && !OneOf(prop.kind, {"rock", "log", "ramp", "tree", "bridge"}))
                 p.Fail(p.path() + "/kind", "unknown prop \"" + prop.kind + "\"");
             if (prop.size <= 0.0f || prop.length <= 0.0f)
                 p.Fail(p.path(), "size and length must be positive");
+            // A deck the starter truck fits on, short enough to stay straight.
+            if (prop.kind == "bridge" && (prop.size < 4.0f || prop.length < 4.0f || prop.length > 40.0f))
+                p.Fail(p.path(), "a bridge needs a size (deck width) of at least 4 and a length of 4 .. 40");
         });
         if (const json* l = r.Get("look")) {
             Reader lr(*l, "/look", file, errors);
@@ -198,7 +211,8 @@ bool ParseLevel(const std::string& text, const std::string& file, LevelData& out
         auto fail = [&](const std::string& where, const std::string& problem) {
             errors.push_back(file + ": " + where + ": " + problem);
         };
-        if (level.route.size() < 2) fail("/route", "needs at least two points");
+        if (level.route.size() < (level.loop ? 3u : 2u))
+            fail("/route", level.loop ? "a loop needs at least three points" : "needs at least two points");
         for (size_t i = 1; i < level.route.size(); ++i)
             if (glm::length(level.route[i] - level.route[i - 1]) < 0.5f)
                 fail("/route/" + std::to_string(i), "too close to the point before");
@@ -207,7 +221,22 @@ bool ParseLevel(const std::string& text, const std::string& file, LevelData& out
                 fail("/elevation/" + std::to_string(i), "distances must grow");
         if (level.roadWidth < 4.0f) fail("/roadWidth", "must be at least 4");
         if (level.countdown < 0) fail("/countdown", "must not be negative");
-        if (errors.size() == before) {
+        if (level.open) {
+            for (const char* key : {"start", "finish", "countdown"})
+                if (j.contains(key))
+                    fail(std::string("/") + key, "an open map has no start, finish or countdown");
+            if (level.margin < 40.0f) fail("/terrain/margin", "an open map needs at least 40 for its rim");
+        }
+        if (level.loop && errors.size() == before) {
+            if (glm::length(level.route.back() - level.route.front()) < 0.5f)
+                fail("/route", "a loop closes by itself: leave out the repeated first point");
+            else
+                level.route.push_back(level.route.front());
+        }
+        if (errors.size() == before && level.open) {
+            if (level.spawn < 0.0f || level.spawn >= RouteLength(level))
+                fail("/spawn", "must lie on the route");
+        } else if (errors.size() == before) {
             const float length = RouteLength(level), finish = FinishDistance(level);
             if (level.spawn < 0.0f || level.spawn >= level.start)
                 fail("/spawn", "must lie on the route before the start line");

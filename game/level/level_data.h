@@ -16,10 +16,10 @@ struct LevelPatch {
 };
 
 struct LevelProp {
-    std::string kind;  // "rock", "log", "ramp", "tree"
+    std::string kind;  // "rock", "log", "ramp", "tree", "bridge"
     float at = 0.0f, offset = 0.0f;
-    float size = 1.0f;    // rock and tree scale, log radius, ramp height
-    float length = 8.0f;  // logs and ramps
+    float size = 1.0f;    // rock and tree scale, log radius, ramp height, bridge deck width
+    float length = 8.0f;  // logs, ramps and bridges (a bridge runs from `at` to `at + length`)
     float yaw = 0.0f;     // degrees, added to the route's heading
 };
 
@@ -44,6 +44,12 @@ struct LevelData {
     float wavelength = 60.0f;
     float margin = 40.0f;
     float cell = 2.0f;
+    // An open map is driven freely: no start or finish line, no countdown,
+    // and a rim round the land so nobody drives off its edge.
+    bool open = false;
+    // The route runs back to its first point (the closing point is added
+    // when the file is read, so every distance along it works unchanged).
+    bool loop = false;
     std::vector<glm::vec2> route;      // x, z from start to finish
     std::vector<glm::vec2> elevation;  // road height (m) by distance along the route
     float roadWidth = 10.0f;

@@ -25,6 +25,9 @@ class Dice {
     uint32_t s_;
 };
 
+constexpr float kBridgeLength = 18.0f;  // m of deck over a River level's stream
+constexpr float kBridgeDitch = 1.8f;    // m the stream's ditch drops under it
+
 struct Region {
     const char* name;
     const char* surface;  // the region's own ground
@@ -89,6 +92,10 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     level.elevation.push_back({0.0f, 0.0f});
     level.elevation.push_back({40.0f, 0.0f});
     const float maxGrade = 0.06f + 0.22f * difficulty;
+    // River levels cross a stream on a log bridge halfway along one straight leg.
+    const bool river = std::string(region.name) == "River";
+    const int bridgeLeg = river ? legs / 2 : -1;
+    float bridgeAt = -1.0f;
     for (int i = 0; i < legs; ++i) {
         const float turn = dice.Range(-maxTurn, maxTurn);
         const float c = std::cos(turn), s = std::sin(turn);
@@ -96,8 +103,20 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         const float len = dice.Range(40.0f, 70.0f);
         at += dir * len;
         level.route.push_back(at);
+        if (i == bridgeLeg) {
+            // Level with the leg's start up to the bridge, the stream's
+            // ditch under the deck, then the leg's own climb after it.
+            bridgeAt = distance + (len - kBridgeLength) * 0.5f;
+            for (const glm::vec2 e :
+                 {glm::vec2(bridgeAt + 1.0f, height), glm::vec2(bridgeAt + 5.0f, height - kBridgeDitch),
+                  glm::vec2(bridgeAt + kBridgeLength - 5.0f, height - kBridgeDitch),
+                  glm::vec2(bridgeAt + kBridgeLength - 1.0f, height)})
+                level.elevation.push_back(e);
+        }
         distance += len;
-        height += len * dice.Range(-maxGrade * 0.6f, maxGrade);
+        // The bridge's leg stays level: a climb squeezed in beside the ditch would be a wall.
+        const float climb = len * dice.Range(-maxGrade * 0.6f, maxGrade);
+        if (i != bridgeLeg) height += climb;
         level.elevation.push_back({distance, height});
     }
     at += dir * 30.0f;  // and a straight run-out past the finish
@@ -116,6 +135,20 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         p.width = level.roadWidth + 2.0f;
         level.patches.push_back(p);
     }
+    if (bridgeAt >= 0.0f) {
+        LevelPatch stream;
+        stream.tag = "water";
+        stream.at = bridgeAt + 4.0f;
+        stream.length = kBridgeLength - 8.0f;
+        stream.width = level.roadWidth + 16.0f;
+        level.patches.push_back(stream);
+        LevelProp bridge;
+        bridge.kind = "bridge";
+        bridge.at = bridgeAt;
+        bridge.length = kBridgeLength;
+        bridge.size = level.roadWidth - 1.0f;
+        level.props.push_back(bridge);
+    }
     const int obstacles = static_cast<int>(difficulty * 6.0f);
     for (int i = 0; i < obstacles; ++i) {
         LevelProp p;
@@ -123,6 +156,9 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         p.at = dice.Range(60.0f, level.finish - 30.0f);
         p.size = p.kind == "log" ? 0.15f + 0.1f * difficulty : 0.5f + 0.8f * difficulty;
         p.length = p.kind == "log" ? level.roadWidth - 1.0f : 8.0f;
+        // Nothing in the ditch under the deck, where a ramp would poke through it.
+        if (bridgeAt >= 0.0f && p.at + p.length > bridgeAt - 2.0f && p.at < bridgeAt + kBridgeLength + 2.0f)
+            continue;
         level.props.push_back(p);
     }
     // Scenery off the road.

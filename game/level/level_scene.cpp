@@ -3,23 +3,24 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "game/state/scene_names.h"
+
 float NumberedLevelDifficulty(int number) {
     return std::clamp(static_cast<float>(number - 1) / 99.0f, 0.0f, 1.0f);
 }
 
 namespace {
 
-// In "Game" the result buttons step through the level objects; a numbered
-// scene has one, so its buttons go through the scene loader instead.
-void RebindForNumberedScene(nlohmann::json& node) {
+// In "Game" the result buttons step through the level objects; a scene of
+// one level has one, so its buttons go through the scene loader instead.
+void RebindForOneLevel(nlohmann::json& node, bool captionFromSceneName) {
     if (node.is_array()) {
         for (auto& e : node)
-            RebindForNumberedScene(e);
+            RebindForOneLevel(e, captionFromSceneName);
         return;
     }
     if (!node.is_object()) return;
-    // Its name is its caption.
-    if (node.value("type", "") == "GUILevelNoView") node["enabled"] = true;
+    if (node.value("type", "") == "GUILevelNoView") node["enabled"] = captionFromSceneName;
     if (node.contains("operation") && node.value("component", "") == "InputManager_") {
         const std::string op = node.value("operation", "");
         if (op == "Next_")
@@ -29,12 +30,12 @@ void RebindForNumberedScene(nlohmann::json& node) {
         return;
     }
     for (auto& [key, value] : node.items())
-        RebindForNumberedScene(value);
+        RebindForOneLevel(value, captionFromSceneName);
 }
 
 }  // namespace
 
-std::optional<std::string> NumberedLevelScene(const std::string& gameSceneText, int number) {
+std::optional<std::string> OneLevelScene(const std::string& gameSceneText, const OneLevel& one) {
     using json = nlohmann::json;
     json scene = json::parse(gameSceneText, nullptr, false);
     if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
@@ -42,11 +43,15 @@ std::optional<std::string> NumberedLevelScene(const std::string& gameSceneText, 
     bool levels = false, input = false;
     for (json& root : scene["objects"]) {
         if (root.value("name", "") == "Levels") {
-            json level = {{"name", "Level"},
-                          {"components", json::array({{{"type", "LevelBuilder"},
-                                                       {"seed", number},
-                                                       {"difficulty", NumberedLevelDifficulty(number)},
-                                                       {"timerLabel", "HUD/Buttons/Timer"}}})}};
+            json builder = {{"type", "LevelBuilder"}, {"timerLabel", "HUD/Buttons/Timer"}};
+            if (one.file.empty()) {
+                builder["seed"] = one.seed;
+                builder["difficulty"] = one.difficulty;
+            } else {
+                builder["file"] = one.file;
+            }
+            if (!one.captionFromSceneName) builder["captionLabel"] = "HUD/Buttons/LevelNo";
+            json level = {{"name", "Level"}, {"components", json::array({builder})}};
             root["children"] = json::array({level});
             levels = true;
         }
@@ -60,6 +65,20 @@ std::optional<std::string> NumberedLevelScene(const std::string& gameSceneText, 
             }
     }
     if (!levels || !input) return std::nullopt;
-    RebindForNumberedScene(scene);
+    RebindForOneLevel(scene, one.captionFromSceneName);
     return scene.dump();
+}
+
+std::optional<std::string> NumberedLevelScene(const std::string& gameSceneText, int number) {
+    OneLevel level;
+    level.seed = number;
+    level.difficulty = NumberedLevelDifficulty(number);
+    level.captionFromSceneName = true;
+    return OneLevelScene(gameSceneText, level);
+}
+
+std::optional<std::string> FreeDriveLevelFile(const std::string& sceneName) {
+    if (sceneName == scenes::FreeDrive1) return "freedrive_1";
+    if (sceneName == scenes::FreeDrive2) return "freedrive_2";
+    return std::nullopt;
 }

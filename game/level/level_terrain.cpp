@@ -6,8 +6,9 @@
 
 namespace {
 
-constexpr float kShoulder = 10.0f;  // m over which the road's level gives way to the hills
-constexpr int kMaxSamples = 257;    // per side: a heightfield and a mesh that build quickly
+constexpr float kShoulder = 10.0f;   // m over which the road's level gives way to the hills
+constexpr int kMaxSamples = 257;     // per side: a heightfield and a mesh that build quickly
+constexpr float kRimHeight = 14.0f;  // m an open map's land rises at its edge
 
 float Hash(uint32_t seed, int x, int z) {
     uint32_t h =
@@ -62,13 +63,34 @@ float Smooth(float e0, float e1, float v) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// The road's height carried out into the land of an open map: a blend of
+// every leg weighted by nearness, so the slope between two legs of a
+// switchback is a flank and not a step where one leg becomes the nearer.
+float BlendedRoadHeight(const LevelData& level, glm::vec2 p, float half) {
+    float sum = 0.0f, weights = 0.0f, walked = 0.0f;
+    for (size_t i = 1; i < level.route.size(); ++i) {
+        const glm::vec2 a = level.route[i - 1], ab = level.route[i] - a;
+        const float len = glm::length(ab);
+        const float t = std::clamp(glm::dot(p - a, ab) / (len * len), 0.0f, 1.0f);
+        const float d = std::max(glm::length(p - (a + ab * t)) - half, 0.5f);
+        const float w = 1.0f / (d * d * d * d);
+        sum += w * RouteElevation(level, walked + t * len);
+        weights += w;
+        walked += len;
+    }
+    return sum / weights;
+}
+
 }  // namespace
 
 float LevelGroundHeight(const LevelData& level, float x, float z) {
     float along = 0.0f, away = 0.0f;
     Nearest(level, glm::vec2(x, z), along, away);
-    const float road = RouteElevation(level, along);
     const float half = level.roadWidth * 0.5f + 1.0f;
+    float road = RouteElevation(level, along);
+    if (level.open)
+        road +=
+            (BlendedRoadHeight(level, glm::vec2(x, z), half) - road) * Smooth(half, half + kShoulder, away);
     // The fields rise away from the road, so the road runs in a shallow cutting
     // and never along a crest the truck could slide off.
     const float field = level.hills * (0.5f + 0.5f * Hills(level, x, z));
@@ -99,12 +121,20 @@ LevelTerrain MakeLevelTerrain(const LevelData& level) {
     const glm::vec2 cp = RoutePoint(level, level.spawn);
     t.base = LevelGroundHeight(level, cp.x, cp.y);
     t.heights.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.depth));
+    // An open map's land climbs at its edge over the outer half of the margin,
+    // so the way off the map is a slope a truck gives up on, not a drop.
+    const float rimWidth = level.open ? level.margin * 0.5f : 0.0f;
     for (int z = 0; z < t.depth; ++z)
-        for (int x = 0; x < t.width; ++x)
-            t.heights[static_cast<size_t>(z * t.width + x)] =
-                LevelGroundHeight(level, lo.x + static_cast<float>(x) * t.cell,
-                                  lo.y + static_cast<float>(z) * t.cell) -
-                t.base;
+        for (int x = 0; x < t.width; ++x) {
+            const float wx = lo.x + static_cast<float>(x) * t.cell,
+                        wz = lo.y + static_cast<float>(z) * t.cell;
+            float h = LevelGroundHeight(level, wx, wz) - t.base;
+            if (rimWidth > 0.0f) {
+                const float edge = std::min({wx - lo.x, hi.x - wx, wz - lo.y, hi.y - wz});
+                h += kRimHeight * (1.0f - Smooth(0.0f, rimWidth, edge));
+            }
+            t.heights[static_cast<size_t>(z * t.width + x)] = h;
+        }
     return t;
 }
 

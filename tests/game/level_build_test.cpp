@@ -2,6 +2,7 @@
 // builds a drivable road with its lines and spawn point on it; broken files
 // are refused with the place and the problem.
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -9,7 +10,9 @@
 #include "game/level/gui_level_manager.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_scene.h"
+#include "game/level/level_timers.h"
 #include "game/level/result_widgets.h"
+#include "game/level/route_path.h"
 #include "game/level/start_finish_lines.h"
 #include "tests/game/truck_world.h"
 
@@ -71,6 +74,17 @@ TEST(LevelData, BrokenFilesAreRefusedWithPlaceAndProblem) {
         {"{" + ok + R"(, "spawn": 20})", "f.json: /spawn: must lie on the route before the start line"},
         {R"({"name": "x", "route": [[0, 0]]})", "f.json: /route: needs at least two points"},
         {"{" + ok + R"(, "elevation": [[10, 0], [5, 1]]})", "f.json: /elevation/1: distances must grow"},
+        {"{" + ok + R"(, "props": [{"kind": "bridge", "at": 5, "size": 2, "length": 10}]})",
+         "f.json: /props/0: a bridge needs a size"},
+        {"{" + ok + R"(, "props": [{"kind": "bridge", "at": 5, "size": 8, "length": 60}]})",
+         "f.json: /props/0: a bridge needs a size"},
+        {"{" + ok + R"(, "open": "yes"})", "f.json: /open: expected true or false"},
+        {"{" + ok + R"(, "open": true, "finish": 50})", "f.json: /finish: an open map has no start"},
+        {"{" + ok + R"(, "open": true, "terrain": {"margin": 20}})",
+         "f.json: /terrain/margin: an open map needs"},
+        {"{" + ok + R"(, "loop": true})", "f.json: /route: a loop needs at least three points"},
+        {"{" + ok + R"(, "loop": true, "route": [[0, 0], [0, 100], [50, 50], [0, 0]]})",
+         "f.json: /route: a loop closes by itself"},
     };
     for (const auto& c : cases) {
         LevelData level;
@@ -97,6 +111,18 @@ TEST(LevelData, GeneratedLevelsRepeatAndGrowHarder) {
         EXPECT_LT(g.spawn, g.start);
         EXPECT_LT(g.start, FinishDistance(g));
         EXPECT_LE(FinishDistance(g), RouteLength(g));
+        // River levels cross one stream on a bridge, between the lines; no
+        // other region has one.
+        const auto bridge = std::find_if(g.props.begin(), g.props.end(),
+                                         [](const LevelProp& p) { return p.kind == "bridge"; });
+        ASSERT_EQ(bridge != g.props.end(), g.region == "River") << seed;
+        if (bridge == g.props.end()) continue;
+        EXPECT_EQ(std::count_if(g.props.begin(), g.props.end(),
+                                [](const LevelProp& p) { return p.kind == "bridge"; }),
+                  1)
+            << seed;
+        EXPECT_GT(bridge->at, g.start) << seed;
+        EXPECT_LT(bridge->at + bridge->length, FinishDistance(g)) << seed;
     }
 }
 
@@ -161,6 +187,89 @@ TEST_F(LevelBuild, EveryLevelHasItsLinesAndSpawnOnTheRoad) {
     }
 }
 
+// A deck that a ray-cast wheel rolls over: flat across, level with the road
+// where it starts and ends (no step to climb), and clear over its ditch.
+TEST_F(LevelBuild, BridgesSpanTheirDitchesWithAFlatDeckFlushAtTheEnds) {
+    EmptyScene();
+    int bridges = 0;
+    for (int n = 13; n <= 16; ++n) {
+        LevelBuilder& b = Build(LevelFile(n));
+        ASSERT_TRUE(b.built()) << n;
+        const LevelData& level = b.data();
+        for (const LevelProp& prop : level.props) {
+            if (prop.kind != "bridge") continue;
+            ++bridges;
+            const glm::vec2 d = RouteDirection(level, prop.at), right(d.y, -d.x);
+            auto deckTop = [&](float along, float across, float& ground) {
+                const glm::vec2 p = RoutePoint(level, prop.at) + d * along + right * across;
+                ground = b.terrain().HeightAt(p.x, p.y);
+                eng::RaycastHit hit;
+                EXPECT_TRUE(physics.Raycast(glm::vec3(p.x, 60.0f, p.y), glm::vec3(0, -1, 0), 120.0f, hit));
+                return hit.point.y;
+            };
+            const float inset = prop.size * 0.5f - 0.6f;
+            float ground = 0.0f, lowest = 1e9f;
+            for (float along : {0.4f, prop.length - 0.4f}) {
+                const float top = deckTop(along, 0.0f, ground);
+                EXPECT_NEAR(top, ground, 0.15f) << LevelFile(n) << " end at " << along;
+            }
+            for (float along = 6.0f; along < prop.length - 6.0f; along += 2.0f) {
+                const float middle = deckTop(along, 0.0f, ground);
+                lowest = std::min(lowest, ground);
+                EXPECT_NEAR(deckTop(along, -inset, ground), middle, 0.05f) << LevelFile(n);
+                EXPECT_NEAR(deckTop(along, inset, ground), middle, 0.05f) << LevelFile(n);
+                EXPECT_GT(middle - lowest, 1.0f) << LevelFile(n) << " at " << along;
+            }
+        }
+        world.Destroy(b.gameObject());
+        Steps(1);
+    }
+    EXPECT_GE(bridges, 4);
+}
+
+// The free-drive maps: open, looping tracks with no lines, a spawn on the
+// ground, a track the autopilot goes round, and land walled in at its rim.
+TEST_F(LevelBuild, OpenMapsLoopInsideARimWithoutLines) {
+    EmptyScene();
+    for (const char* file : {"freedrive_1", "freedrive_2"}) {
+        LevelBuilder& b = Build(file);
+        ASSERT_TRUE(b.built()) << file;
+        const LevelData& level = b.data();
+        EXPECT_TRUE(level.open && level.loop) << file;
+        EXPECT_EQ(level.route.front(), level.route.back()) << file;
+        EXPECT_GT(RouteLength(level), 600.0f) << file;
+        eng::GameObject& root = b.gameObject();
+        EXPECT_FALSE(root.FindChild("StartDedect") || root.FindChild("FinishDedect")) << file;
+        EXPECT_FALSE(root.GetComponent<Timer_Script>()) << file;
+        const auto* path = root.GetComponent<RoutePath>();
+        ASSERT_TRUE(path && path->loop) << file;
+        // The track closes: its last point is a step from its first.
+        EXPECT_LT(glm::length(path->points.back() - path->points.front()), 16.0f) << file;
+        eng::GameObject* cp = root.FindChild("CP");
+        ASSERT_TRUE(cp) << file;
+        EXPECT_NEAR(cp->transform().position().y, 0.0f, 0.05f) << file;
+        const LevelTerrain& t = b.terrain();
+        const glm::vec2 size = glm::vec2(t.width - 1, t.depth - 1) * t.cell;
+        EXPECT_GT(std::min(size.x, size.y), 250.0f) << file;
+        // From the middle of the land towards each edge, above the highest
+        // ground: a wall at the edge stops the way off the map.
+        const float top = *std::max_element(t.heights.begin(), t.heights.end());
+        const glm::vec3 middle(t.origin.x + size.x * 0.5f, top + 2.0f, t.origin.y + size.y * 0.5f);
+        for (const glm::vec3 dir :
+             {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+            eng::RaycastHit hit;
+            ASSERT_TRUE(physics.Raycast(middle, dir, 1000.0f, hit)) << file;
+            EXPECT_NEAR(glm::length(hit.point - middle),
+                        glm::dot(glm::abs(dir), glm::vec3(size.x, 0, size.y)) * 0.5f, 1.0f)
+                << file;
+        }
+        // The rim climbs well above the track at the corners.
+        EXPECT_GT(t.heights.front(), cp->transform().position().y + 10.0f) << file;
+        world.Destroy(b.gameObject());
+        Steps(1);
+    }
+}
+
 TEST_F(LevelBuild, TheLinesLetTheTrucksBodyThrough) {
     EmptyScene();
     eng::ObjectRef car = Spawn("Jeep_03");
@@ -179,7 +288,7 @@ TEST_F(LevelBuild, ABrokenFileLeavesAnEmptyLevel) {
 TEST_F(LevelBuild, ANumberedSceneIsTheGameHudWithOneGeneratedLevel) {
     std::string game;
     ASSERT_TRUE(eng::ReadTextFile(AssetsDir() + "/scenes/Game.json", game));
-    for (int number : {1, 42, 100}) {
+    for (int number : {1, 42, 51, 100}) {  // 51 is a River level, with a bridge
         const std::string name = "T1_" + std::to_string(number);
         const auto text = NumberedLevelScene(game, number);
         ASSERT_TRUE(text) << name;
@@ -189,6 +298,7 @@ TEST_F(LevelBuild, ANumberedSceneIsTheGameHudWithOneGeneratedLevel) {
         auto* builder = world.FindObjectOfType<LevelBuilder>();
         ASSERT_TRUE(builder && builder->built()) << name;
         EXPECT_EQ(builder->seed, number);
+        EXPECT_EQ(world.Find("Bridge") != nullptr, builder->data().region == "River") << name;
         EXPECT_EQ(world.Find("Levels")->childCount(), 1u);
         eng::GameObject* cp = world.Find("CP");
         ASSERT_TRUE(cp);
