@@ -52,27 +52,14 @@ void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, cons
     const std::string sceneDir = assetsDir + "/scenes/";
     LevelBuilder::SetLevelFolder(assetsDir + "/levels");
     for (const std::string& name : scenes::All()) {
-        // Numbered levels: the level HUD of "Game" around one level generated
-        // from the number (its seed and difficulty).
-        if (name.rfind("T1_", 0) == 0) {
+        // Numbered levels and free-drive maps: the level HUD of "Game" around
+        // one level, generated from the number or read from the levels folder.
+        if (const auto level = OneLevelOfScene(name)) {
             const std::string game = sceneDir + "Game.json";
-            const int number = std::stoi(name.substr(3));
-            catalog.AddGenerated(name, [game, number](const std::string&) {
+            catalog.AddGenerated(name, [game, one = *level](const std::string&) {
                 std::string text;
                 eng::ReadTextFile(game, text);
-                return NumberedLevelScene(text, number).value_or(std::string("{\"objects\": []}"));
-            });
-            continue;
-        }
-        // Free-drive maps: the same HUD around one open map of the levels folder.
-        if (const auto level = FreeDriveLevelFile(name)) {
-            const std::string game = sceneDir + "Game.json";
-            OneLevel map;
-            map.file = *level;
-            catalog.AddGenerated(name, [game, map](const std::string&) {
-                std::string text;
-                eng::ReadTextFile(game, text);
-                return OneLevelScene(text, map).value_or(std::string("{\"objects\": []}"));
+                return OneLevelScene(text, one).value_or(std::string("{\"objects\": []}"));
             });
             continue;
         }

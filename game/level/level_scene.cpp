@@ -69,16 +69,29 @@ std::optional<std::string> OneLevelScene(const std::string& gameSceneText, const
     return scene.dump();
 }
 
-std::optional<std::string> NumberedLevelScene(const std::string& gameSceneText, int number) {
+namespace {
+
+OneLevel NumberedLevel(int number) {
     OneLevel level;
     level.seed = number;
     level.difficulty = NumberedLevelDifficulty(number);
     level.captionFromSceneName = true;
-    return OneLevelScene(gameSceneText, level);
+    return level;
 }
 
-std::optional<std::string> FreeDriveLevelFile(const std::string& sceneName) {
-    if (sceneName == scenes::FreeDrive1) return "freedrive_1";
-    if (sceneName == scenes::FreeDrive2) return "freedrive_2";
-    return std::nullopt;
+}  // namespace
+
+std::optional<std::string> NumberedLevelScene(const std::string& gameSceneText, int number) {
+    return OneLevelScene(gameSceneText, NumberedLevel(number));
+}
+
+std::optional<OneLevel> OneLevelOfScene(const std::string& sceneName) {
+    if (sceneName.rfind("T1_", 0) == 0 && sceneName.size() > 3 &&
+        sceneName.find_first_not_of("0123456789", 3) == std::string::npos)
+        return NumberedLevel(std::stoi(sceneName.substr(3)));
+    OneLevel map;
+    if (sceneName == scenes::FreeDrive1) map.file = "freedrive_1";
+    if (sceneName == scenes::FreeDrive2) map.file = "freedrive_2";
+    if (map.file.empty()) return std::nullopt;
+    return map;
 }

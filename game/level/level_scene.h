@@ -23,6 +23,6 @@ std::optional<std::string> OneLevelScene(const std::string& gameSceneText, const
 float NumberedLevelDifficulty(int number);
 std::optional<std::string> NumberedLevelScene(const std::string& gameSceneText, int number);
 
-// The level file of a free-drive map scene ("FreeDrive_1" -> "freedrive_1"),
-// or nothing for any other scene.
-std::optional<std::string> FreeDriveLevelFile(const std::string& sceneName);
+// The one level a scene holds, from its name: "T1_07" a generated level,
+// "FreeDrive_1" and "FreeDrive_2" open maps; nothing for any other scene.
+std::optional<OneLevel> OneLevelOfScene(const std::string& sceneName);
