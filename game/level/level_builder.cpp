@@ -87,6 +87,7 @@ void LevelBuilder::Awake() {
 void LevelBuilder::Build() {
     terrain_ = MakeLevelTerrain(data_);
     Ground();
+    Road();
     for (const LevelPatch& p : data_.patches)
         Patch(p);
     for (const LevelProp& p : data_.props)
@@ -223,6 +224,55 @@ void LevelBuilder::Ground() {
     look->texture = data_.look.groundTexture;
     look->castShadows = false;
     ground->AddComponent(look);
+}
+
+// The track itself, laid on the ground along the route: the ground's tint
+// alone fades into the grass a few metres out, and the player has to see
+// the way at any distance. Bridges carry it over their gaps, so it breaks
+// there instead of running down into the ditch.
+void LevelBuilder::Road() {
+    constexpr float kStep = 2.0f, kLift = 0.02f;
+    constexpr int kAcross = 4;
+    const float half = std::max(1.5f, data_.roadWidth * 0.5f - 0.5f), length = RouteLength(data_);
+    auto onBridge = [&](float d) {
+        for (const LevelProp& p : data_.props)
+            if (p.kind == "bridge" && d > p.at - 0.5f && d < p.at + p.length + 0.5f) return true;
+        return false;
+    };
+    auto mesh = std::make_shared<eng::Mesh>();
+    bool open = false;  // the last row of vertices can be joined to
+    for (float d = 0.0f;; d = std::min(length, d + kStep)) {
+        if (onBridge(d)) {
+            open = false;
+        } else {
+            const glm::vec2 p = RoutePoint(data_, d), dir = RouteDirection(data_, d);
+            const glm::vec2 right(dir.y, -dir.x);
+            const auto row = static_cast<uint32_t>(mesh->positions.size());
+            for (int j = 0; j <= kAcross; ++j) {
+                const float across = -half + 2.0f * half * static_cast<float>(j) / kAcross;
+                const glm::vec2 q = p + right * across;
+                mesh->positions.emplace_back(q.x, terrain_.HeightAt(q.x, q.y) + kLift, q.y);
+                mesh->uvs.emplace_back((across + half) * 0.25f, d * 0.25f);
+            }
+            if (open)
+                for (uint32_t j = 0; j < kAcross; ++j) {
+                    const uint32_t a = row - (kAcross + 1) + j, b = row + j;
+                    // Counter-clockwise seen from above: `right` is clockwise of the way on.
+                    mesh->indices.insert(mesh->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+                }
+            open = true;
+        }
+        if (d >= length) break;
+    }
+    if (mesh->indices.empty()) return;
+    mesh->RecalculateNormals();
+    eng::ObjectRef o = world().CreateObject("Road", &gameObject());
+    o->AddComponent<eng::MeshFilter>()->mesh = mesh;
+    auto look = o->AddComponent<eng::MeshRenderer>();
+    look->mesh = "";
+    look->texture = "sand";  // packed dirt, in the region's road colour
+    look->color = data_.look.road;
+    look->castShadows = false;
 }
 
 void LevelBuilder::Patch(const LevelPatch& patch) {

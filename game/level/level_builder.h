@@ -39,6 +39,7 @@ class LevelBuilder : public eng::Component {
   private:
     void Build();
     void Ground();
+    void Road();
     void Patch(const LevelPatch& patch);
     void Prop(const LevelProp& prop);
     void Bridge(const LevelProp& prop);
