@@ -1,10 +1,13 @@
 // Cold starts: a new process each time, from before it is spawned to the end
 // of the first frame of a scene (the game set up as the executable does, the
 // scene built and woken, one frame run and, windowed, drawn). The median of a
-// few starts is printed per scene; teardown is not counted.
+// few starts is printed per scene; teardown is not counted. Then the peak
+// resident memory of a process that starts "Game" and lets the autopilot
+// drive level 1 for five seconds of game time.
 //
 //   startup_bench [--windowed] [--runs N] [SCENE...]   (default: Main Game)
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include "benchmarks/game_app.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "game/level/autopilot.h"
 
 extern char** environ;
 
@@ -30,8 +34,11 @@ long long NowNs() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// The child: starts the game in `scene`, prints the time its first frame ended.
-int Child(const std::string& scene, bool windowed) {
+constexpr int kPlayFrames = 60 * 5;  // five seconds at the fixed step: the level is built and under way
+
+// The child: starts the game in `scene`, prints the time its first frame
+// ended; with `play`, the autopilot then drives on for kPlayFrames.
+int Child(const std::string& scene, bool windowed, bool play) {
     eng::log::SetPrinting(false);
     eng::Options options;
     options.headless = !windowed;
@@ -43,11 +50,18 @@ int Child(const std::string& scene, bool windowed) {
     app->Frame();
     std::printf("%lld\n", NowNs());
     std::fflush(stdout);
+    if (play) {
+        Autopilot::Engage(true);
+        for (int i = 0; i < kPlayFrames; ++i)
+            app->Frame();
+    }
     std::_Exit(0);  // the music composer and the store's teardown are not part of a start
 }
 
 // One cold start of `scene` in a new process; seconds, negative on failure.
-double StartOnce(const char* self, const std::string& scene, bool windowed) {
+// `peakKb` gets the process's peak resident memory.
+double StartOnce(const char* self, const std::string& scene, bool windowed, bool play = false,
+                 long* peakKb = nullptr) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -56,6 +70,7 @@ double StartOnce(const char* self, const std::string& scene, bool windowed) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> args = {self, "--child", scene};
     if (windowed) args.emplace_back("--windowed");
+    if (play) args.emplace_back("--play");
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -71,8 +86,11 @@ double StartOnce(const char* self, const std::string& scene, bool windowed) {
         text.append(buf, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
         return -1;
+    if (peakKb) *peakKb = usage.ru_maxrss;
     return static_cast<double>(std::atoll(text.c_str()) - start) / 1e9;
 }
 
@@ -86,7 +104,12 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--child" && i + 1 < argc) {
             const std::string scene = argv[++i];
-            return Child(scene, i + 1 < argc && std::string(argv[i + 1]) == "--windowed");
+            bool childWindowed = false, play = false;
+            for (int j = i + 1; j < argc; ++j) {
+                childWindowed = childWindowed || std::string(argv[j]) == "--windowed";
+                play = play || std::string(argv[j]) == "--play";
+            }
+            return Child(scene, childWindowed, play);
         }
         if (arg == "--windowed") {
             windowed = true;
@@ -117,5 +140,12 @@ int main(int argc, char** argv) {
                     scene.c_str(), windowed ? "windowed" : "headless", times[times.size() / 2], runs,
                     times.front(), times.back());
     }
+    long peakKb = 0;
+    if (StartOnce(self, "Game", windowed, true, &peakKb) < 0) {
+        std::printf("peak memory: the game does not start\n");
+        return 1;
+    }
+    std::printf("peak resident memory, \"Game\" with the autopilot on level 1 for %d s, %s: %.1f MB\n",
+                kPlayFrames / 60, windowed ? "windowed" : "headless", static_cast<double>(peakKb) / 1024.0);
     return 0;
 }
