@@ -3,7 +3,7 @@
 // scene built and woken, one frame run and, windowed, drawn). The median of a
 // few starts is printed per scene; teardown is not counted. Then the peak
 // resident memory of a process that starts "Game" and lets the autopilot
-// drive level 1 for five seconds of game time.
+// drive level 1 for five seconds of game time (and eight on the clock).
 //
 //   startup_bench [--windowed] [--runs N] [SCENE...]   (default: Main Game)
 #include <spawn.h>
@@ -35,6 +35,9 @@ long long NowNs() {
 }
 
 constexpr int kPlayFrames = 60 * 5;  // five seconds at the fixed step: the level is built and under way
+// and at least this long on the clock, so the music, composed on a worker
+// thread at start, is in memory too.
+constexpr long long kPlayNs = 8'000'000'000LL;
 
 // The child: starts the game in `scene`, prints the time its first frame
 // ended; with `play`, the autopilot then drives on for kPlayFrames.
@@ -52,7 +55,8 @@ int Child(const std::string& scene, bool windowed, bool play) {
     std::fflush(stdout);
     if (play) {
         Autopilot::Engage(true);
-        for (int i = 0; i < kPlayFrames; ++i)
+        const long long start = NowNs();
+        for (int i = 0; i < kPlayFrames || NowNs() - start < kPlayNs; ++i)
             app->Frame();
     }
     std::_Exit(0);  // the music composer and the store's teardown are not part of a start
