@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/input/enum_names.h"
+
 namespace eng {
 namespace {
 
@@ -29,9 +31,7 @@ static_assert(std::size(kButtonNames) == static_cast<size_t>(PadButton::Count));
 }  // namespace
 
 std::optional<PadButton> PadButtonFromName(std::string_view name) {
-    for (size_t i = 0; i < std::size(kButtonNames); ++i)
-        if (name == kButtonNames[i]) return static_cast<PadButton>(i);
-    return std::nullopt;
+    return EnumFromName<PadButton>(kButtonNames, name);
 }
 
 const char* PadButtonName(PadButton button) {

@@ -1,5 +1,7 @@
 #include "engine/input/keyboard.h"
 
+#include "engine/input/enum_names.h"
+
 namespace eng {
 namespace {
 
@@ -16,9 +18,7 @@ static_assert(std::size(kNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 
 std::optional<Key> KeyFromName(std::string_view name) {
-    for (size_t i = 0; i < std::size(kNames); ++i)
-        if (name == kNames[i]) return static_cast<Key>(i);
-    return std::nullopt;
+    return EnumFromName<Key>(kNames, name);
 }
 
 const char* KeyName(Key key) {

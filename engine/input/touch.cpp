@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/enum_names.h"
+
 namespace eng {
 namespace {
 
@@ -10,9 +12,7 @@ constexpr const char* kPhaseNames[] = {"began", "moved", "stationary", "ended", 
 }  // namespace
 
 std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
-    for (size_t i = 0; i < std::size(kPhaseNames); ++i)
-        if (name == kPhaseNames[i]) return static_cast<TouchPhase>(i);
-    return std::nullopt;
+    return EnumFromName<TouchPhase>(kPhaseNames, name);
 }
 
 const char* TouchPhaseName(TouchPhase phase) {
