@@ -240,10 +240,10 @@ void LevelBuilder::Road() {
         return false;
     };
     auto mesh = std::make_shared<eng::Mesh>();
-    bool open = false;  // the last row of vertices can be joined to
+    bool joined = false;  // the last row of vertices takes the next strip of quads
     for (float d = 0.0f;; d = std::min(length, d + kStep)) {
         if (onBridge(d)) {
-            open = false;
+            joined = false;
         } else {
             const glm::vec2 p = RoutePoint(data_, d), dir = RouteDirection(data_, d);
             const glm::vec2 right(dir.y, -dir.x);
@@ -254,13 +254,13 @@ void LevelBuilder::Road() {
                 mesh->positions.emplace_back(q.x, terrain_.HeightAt(q.x, q.y) + kLift, q.y);
                 mesh->uvs.emplace_back((across + half) * 0.25f, d * 0.25f);
             }
-            if (open)
+            if (joined)
                 for (uint32_t j = 0; j < kAcross; ++j) {
                     const uint32_t a = row - (kAcross + 1) + j, b = row + j;
                     // Counter-clockwise seen from above: `right` is clockwise of the way on.
                     mesh->indices.insert(mesh->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
                 }
-            open = true;
+            joined = true;
         }
         if (d >= length) break;
     }
