@@ -7,23 +7,16 @@
 // Without a dir it works in a fresh temporary one and removes it afterwards.
 // Exit status 0 when nothing went wrong.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/store_kill.h"
 
 namespace fs = std::filesystem;
 using eng::PrefStore;
@@ -31,35 +24,6 @@ using eng::PrefStore;
 namespace {
 
 constexpr const char* kFileName = "soak.db";
-
-// Each commit writes the counter with values derived from it, so a torn
-// transaction shows as a mismatch.
-void Write(PrefStore& s, int i) {
-    s.SetInt("counter", i);
-    s.SetFloat("counter_f", static_cast<float>(i) * 0.5f);
-    s.SetString("counter_s", "commit " + std::to_string(i));
-    s.SetInt("slot" + std::to_string(i % 16), i);
-}
-
-bool Consistent(const PrefStore& s, int counter) {
-    return counter == 0 || (s.GetFloat("counter_f") == static_cast<float>(counter) * 0.5f &&
-                            s.GetString("counter_s") == "commit " + std::to_string(counter) &&
-                            s.GetInt("slot" + std::to_string(counter % 16)) == counter);
-}
-
-[[noreturn]] void Child(const std::string& path, int reportFd) {
-#ifdef __linux__
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-#endif
-    eng::log::SetPrinting(false);
-    auto s = PrefStore::Open(path);
-    for (int i = s->GetInt("counter") + 1; i < (1 << 30); ++i) {
-        Write(*s, i);
-        if (!s->Commit()) _exit(3);
-        if (write(reportFd, &i, sizeof i) != sizeof i) _exit(4);
-    }
-    _exit(0);
-}
 
 // Only the soak's own files: the directory may be the caller's.
 void RemoveStore(const fs::path& dir) {
@@ -110,37 +74,18 @@ int main(int argc, char** argv) {
             RemoveStore(dir);
             lastReported = 0;
         }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            std::perror("pipe");
+        const eng::test::KillOutcome run = eng::test::CommitUntilKilled(
+            path, std::chrono::microseconds(newInstall ? startupDelayUs(rng) : delayUs(rng)), lastReported);
+        if (!run.started) {
+            std::perror("pipe or fork");
             return 2;
         }
-        const pid_t pid = fork();
-        if (pid < 0) {
-            std::perror("fork");
-            return 2;
-        }
-        if (pid == 0) {
-            close(fds[0]);
-            Child(path, fds[1]);
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(newInstall ? startupDelayUs(rng) : delayUs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) {
+        if (run.killed)
             ++kills;
-        } else {
+        else
             ++childErrors;  // the child gave up on its own: a commit failed
-        }
-        const int before = lastReported;
-        int v;
-        while (read(fds[0], &v, sizeof v) == sizeof v)
-            lastReported = v;
-        close(fds[0]);
-        commitsSeen += lastReported - before;
+        commitsSeen += run.lastReported - lastReported;
+        lastReported = run.lastReported;
 
         eng::log::Capture cap;
         auto s = PrefStore::Open(path);
@@ -151,7 +96,7 @@ int main(int argc, char** argv) {
         }
         const int counter = s->GetInt("counter");
         if (counter < lastReported) ++lostCommits;
-        if (!Consistent(*s, counter)) ++tornCommits;
+        if (!eng::test::ConsistentCommit(*s, counter)) ++tornCommits;
         lastReported = counter;
     }
 

@@ -3,49 +3,19 @@
 // checks what the file kept.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/store_kill.h"
 
 namespace fs = std::filesystem;
 using eng::PrefStore;
 
 namespace {
-
-// Every commit writes the counter together with values derived from it, so a
-// torn transaction shows up as a mismatch after reopening.
-void Write(PrefStore& s, int i) {
-    s.SetInt("counter", i);
-    s.SetFloat("counter_f", static_cast<float>(i) * 0.5f);
-    s.SetString("counter_s", "commit " + std::to_string(i));
-    s.SetInt("slot" + std::to_string(i % 16), i);
-}
-
-[[noreturn]] void Child(const std::string& path, int reportFd) {
-#ifdef __linux__
-    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test run
-#endif
-    eng::log::SetPrinting(false);
-    auto s = PrefStore::Open(path);
-    for (int i = s->GetInt("counter") + 1; i < (1 << 30); ++i) {
-        Write(*s, i);
-        if (!s->Commit()) _exit(3);
-        if (write(reportFd, &i, sizeof i) != sizeof i) _exit(4);
-    }
-    _exit(0);
-}
 
 TEST(PrefStoreKillTest, KillAtAnyMomentLosesNoCommitAndNeverBreaksTheStore) {
     std::string tmpl = ::testing::TempDir() + "prefs-kill-XXXXXX";
@@ -74,27 +44,11 @@ TEST(PrefStoreKillTest, KillAtAnyMomentLosesNoCommitAndNeverBreaksTheStore) {
             fs::create_directory(tmpl);
             lastReported = 0;
         }
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            Child(path, fds[1]);
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(newInstall ? startupDelayUs(rng) : delayUs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
-
-        // The pipe still holds whatever the child wrote before it died.
-        int v;
-        while (read(fds[0], &v, sizeof v) == sizeof v)
-            lastReported = v;
-        close(fds[0]);
+        const eng::test::KillOutcome run = eng::test::CommitUntilKilled(
+            path, std::chrono::microseconds(newInstall ? startupDelayUs(rng) : delayUs(rng)), lastReported);
+        ASSERT_TRUE(run.started);
+        ASSERT_TRUE(run.killed) << "child ended by itself with " << run.exitStatus;
+        lastReported = run.lastReported;
 
         eng::log::Capture cap;
         auto s = PrefStore::Open(path);

@@ -1,0 +1,88 @@
+#pragma once
+
+// One kill of a committing process, shared by the store's kill test and the
+// longer kill soak of the benchmarks: a child commits in a loop and reports
+// each commit the moment Commit() returns; the parent kills it after a delay
+// and collects what it reported.
+
+#include <signal.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
+
+namespace eng::test {
+
+// Every commit writes the counter together with values derived from it, so a
+// torn transaction shows up as a mismatch after reopening.
+inline void WriteCommit(PrefStore& s, int i) {
+    s.SetInt("counter", i);
+    s.SetFloat("counter_f", static_cast<float>(i) * 0.5f);
+    s.SetString("counter_s", "commit " + std::to_string(i));
+    s.SetInt("slot" + std::to_string(i % 16), i);
+}
+
+inline bool ConsistentCommit(const PrefStore& s, int counter) {
+    return counter == 0 || (s.GetFloat("counter_f") == static_cast<float>(counter) * 0.5f &&
+                            s.GetString("counter_s") == "commit " + std::to_string(counter) &&
+                            s.GetInt("slot" + std::to_string(counter % 16)) == counter);
+}
+
+struct KillOutcome {
+    bool started = false;  // the pipe and the fork worked
+    bool killed = false;   // false: the child ended by itself (a commit failed)
+    int exitStatus = 0;    // when not killed
+    int lastReported;      // the last commit the child reported, or the one passed in
+};
+
+inline KillOutcome CommitUntilKilled(const std::string& path, std::chrono::microseconds delay,
+                                     int lastReported) {
+    KillOutcome out;
+    out.lastReported = lastReported;
+    int fds[2];
+    if (pipe(fds) != 0) return out;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return out;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+#ifdef __linux__
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed parent
+#endif
+        log::SetPrinting(false);
+        auto s = PrefStore::Open(path);
+        for (int i = s->GetInt("counter") + 1; i < (1 << 30); ++i) {
+            WriteCommit(*s, i);
+            if (!s->Commit()) _exit(3);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+        }
+        _exit(0);
+    }
+    out.started = true;
+    close(fds[1]);
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out.killed = WIFSIGNALED(status);
+    if (!out.killed) out.exitStatus = WEXITSTATUS(status);
+    // The pipe still holds whatever the child wrote before it died.
+    int v;
+    while (read(fds[0], &v, sizeof v) == sizeof v)
+        out.lastReported = v;
+    close(fds[0]);
+    return out;
+}
+
+}  // namespace eng::test
