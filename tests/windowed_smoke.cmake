@@ -1,11 +1,5 @@
 file(REMOVE ${OUT})
-set(ENV{SDL_VIDEODRIVER} x11)
-set(ENV{SDL_AUDIODRIVER} dummy)
-set(ENV{MESA_GL_VERSION_OVERRIDE} 3.3)
-set(ENV{MESA_GLSL_VERSION_OVERRIDE} 330)
-# D-Bus and the GL driver leave allocations at exit that cannot be told from
-# ours; our own leaks are checked by the headless suites.
-set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+include(${CMAKE_CURRENT_LIST_DIR}/windowed_env.cmake)
 execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${OFFROAD} --fresh --frames 20 --screenshot ${OUT}
                 WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${err}")
