@@ -21,6 +21,16 @@ void ForEachIn(const std::vector<ObjectRef>& list, const std::function<void(Game
     }
 }
 
+GameObject* FirstIn(const std::vector<ObjectRef>& list, const std::function<bool(GameObject&)>& match,
+                    bool activeOnly) {
+    for (const auto& o : list) {
+        if (!o->alive() || (activeOnly && !o->activeSelf())) continue;
+        if (match(*o)) return o.get();
+        if (GameObject* found = FirstIn(o->children(), match, activeOnly)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 World::World() = default;
@@ -88,31 +98,31 @@ void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     ForEachIn(persistent_, visit);
 }
 
+GameObject* World::FindFirst(const std::function<bool(GameObject&)>& match, bool activeOnly) const {
+    if (GameObject* found = FirstIn(roots_, match, activeOnly)) return found;
+    return FirstIn(persistent_, match, activeOnly);
+}
+
 GameObject* World::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
         GameObject* o = FindByPath(nameOrPath);
         return o && o->activeInHierarchy() ? o : nullptr;
     }
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-        if (!found && o.name == nameOrPath && o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    return FindFirst([&](GameObject& o) { return o.name == nameOrPath; }, true);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-        if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    return FindFirst([&](GameObject& o) { return o.tag == tag; }, true);
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    ForEachObject([&](GameObject& o) {
-        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
-    });
+    FindFirst(
+        [&](GameObject& o) {
+            if (o.tag == tag) out.push_back(&o);
+            return false;  // every one
+        },
+        true);
     return out;
 }
 

@@ -76,6 +76,11 @@ class World {
     // Visits every live object depth-first: scene roots first, then the
     // surviving ones. This is "scene order" everywhere in the engine.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    // The first object in scene order that `match` accepts, and the walk stops
+    // there. With activeOnly it goes only through active objects (those under
+    // an inactive one are skipped whole): the finds below run every physics
+    // step in places, so they neither walk on past a hit nor climb parents.
+    GameObject* FindFirst(const std::function<bool(GameObject&)>& match, bool activeOnly) const;
 
     // Active objects only, like the game expects: by name or "A/B/C" path.
     GameObject* Find(std::string_view nameOrPath) const;
@@ -197,10 +202,7 @@ class World {
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-        if (found || (!includeInactive && !o.activeInHierarchy())) return;
-        found = o.GetComponent<T>();
-    });
+    FindFirst([&](GameObject& o) { return (found = o.GetComponent<T>()) != nullptr; }, !includeInactive);
     return found;
 }
 
