@@ -34,6 +34,31 @@ glm::vec4 SurfaceColour(const std::string& tag) {
     return {0.42f, 0.55f, 0.32f, 1.0f};
 }
 
+eng::MeshRenderer& AddLook(eng::GameObject& object, const std::string& shape, const glm::vec3& size,
+                           const glm::vec4& colour) {
+    auto look = std::make_shared<eng::MeshRenderer>();
+    look->mesh = shape;
+    look->size = size;
+    look->color = colour;
+    object.AddComponent(look);
+    return *look;
+}
+
+eng::GameObject& AddLog(eng::World& world, eng::GameObject* parent, const std::string& name,
+                        const glm::vec3& centre, float yaw, float radius, float length,
+                        const glm::vec4& colour) {
+    eng::ObjectRef o = world.CreateObject(name, parent);
+    o->transform().localPosition = centre;
+    o->transform().SetLocalEulerAngles(glm::vec3(0.0f, yaw, 90.0f));
+    auto c = std::make_shared<eng::CapsuleCollider>();
+    c->radius = radius;
+    c->height = length;
+    c->direction = 1;
+    o->AddComponent(c);
+    AddLook(*o, "capsule", glm::vec3(2.0f * radius, length, 2.0f * radius), colour);
+    return *o;
+}
+
 eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const std::string& name,
                               const std::string& tag, const glm::vec3& centre, const glm::vec3& size,
                               const glm::vec3& rotation, const glm::vec4& colour) {
@@ -45,11 +70,7 @@ eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const 
     auto collider = std::make_shared<eng::BoxCollider>();
     collider->size = size;
     o->AddComponent(collider);
-    auto look = std::make_shared<eng::MeshRenderer>();
-    look->mesh = "box";
-    look->size = size;
-    look->color = colour;
-    o->AddComponent(look);
+    AddLook(*o, "box", size, colour);
     return *o;
 }
 
@@ -163,21 +184,10 @@ void ProvingGroundBuilder::Slope(float x, float degrees) {
 }
 
 void ProvingGroundBuilder::Bumps(float x, float z, int count, float spacing, float radius) {
-    for (int i = 0; i < count; ++i) {
-        eng::ObjectRef o = world().CreateObject("Bump" + std::to_string(i), &gameObject());
-        o->transform().localPosition = glm::vec3(x, 0.0f, z + spacing * static_cast<float>(i));
-        o->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));  // lying across the lane
-        auto c = std::make_shared<eng::CapsuleCollider>();
-        c->radius = radius;
-        c->height = laneWidth;
-        c->direction = 1;
-        o->AddComponent(c);
-        auto look = std::make_shared<eng::MeshRenderer>();
-        look->mesh = "capsule";
-        look->size = glm::vec3(2.0f * radius, laneWidth, 2.0f * radius);
-        look->color = glm::vec4(0.45f, 0.32f, 0.2f, 1.0f);
-        o->AddComponent(look);
-    }
+    for (int i = 0; i < count; ++i)  // lying across the lane
+        AddLog(world(), &gameObject(), "Bump" + std::to_string(i),
+               glm::vec3(x, 0.0f, z + spacing * static_cast<float>(i)), 0.0f, radius, laneWidth,
+               glm::vec4(0.45f, 0.32f, 0.2f, 1.0f));
 }
 
 void ProvingGroundBuilder::Step(float x, float z, float height, float length) {
@@ -200,11 +210,7 @@ void ProvingGroundBuilder::Pit(float x, float z, float depth, float length) {
     // The water itself is only a look; the pit's ground carries the "water" tag.
     eng::ObjectRef water = world().CreateObject("Water", &gameObject());
     water->transform().localPosition = glm::vec3(x, -0.1f, z + length * 0.5f);
-    auto look = std::make_shared<eng::MeshRenderer>();
-    look->mesh = "box";
-    look->size = glm::vec3(width, 0.02f, length);
-    look->color = glm::vec4(0.2f, 0.4f, 0.7f, 0.55f);
-    water->AddComponent(look);
+    AddLook(*water, "box", glm::vec3(width, 0.02f, length), glm::vec4(0.2f, 0.4f, 0.7f, 0.55f));
 }
 
 void ProvingGroundBuilder::Patch(float x, float z, float width, float length, const std::string& tag) {

@@ -58,6 +58,14 @@ class ProvingGroundBuilder : public eng::Component {
 // How ground with a surface tag looks.
 glm::vec4 SurfaceColour(const std::string& tag);
 
+// A look on `object`: a built-in shape `size` metres big in `colour`.
+eng::MeshRenderer& AddLook(eng::GameObject& object, const std::string& shape, const glm::vec3& size,
+                           const glm::vec4& colour);
+// A log lying across the way at `centre` (its length along local x once
+// turned `yaw` degrees): a capsule collider and its look.
+eng::GameObject& AddLog(eng::World& world, eng::GameObject* parent, const std::string& name,
+                        const glm::vec3& centre, float yaw, float radius, float length,
+                        const glm::vec4& colour);
 // Adds a static box to the live scene under `parent`: a collider and its look.
 eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const std::string& name,
                               const std::string& tag, const glm::vec3& centre, const glm::vec3& size,

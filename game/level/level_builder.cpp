@@ -50,11 +50,7 @@ eng::GameObject& Look(eng::World& world, eng::GameObject* parent, const std::str
                       const glm::vec4& colour) {
     eng::ObjectRef o = world.CreateObject(name, parent);
     o->transform().localPosition = at;
-    auto look = std::make_shared<eng::MeshRenderer>();
-    look->mesh = shape;
-    look->size = size;
-    look->color = colour;
-    o->AddComponent(look);
+    AddLook(*o, shape, size, colour);
     return *o;
 }
 
@@ -328,26 +324,11 @@ void LevelBuilder::Prop(const LevelProp& prop) {
         auto c = std::make_shared<eng::SphereCollider>();
         c->radius = r;
         o->AddComponent(c);
-        auto look = std::make_shared<eng::MeshRenderer>();
-        look->mesh = "sphere";
-        look->size = glm::vec3(2.0f * r);
-        look->color = glm::vec4(0.52f, 0.50f, 0.47f, 1.0f);
-        o->AddComponent(look);
+        AddLook(*o, "sphere", glm::vec3(2.0f * r), glm::vec4(0.52f, 0.50f, 0.47f, 1.0f));
     } else if (prop.kind == "log") {
         const float r = prop.size;
-        eng::ObjectRef o = world().CreateObject("Log", &gameObject());
-        o->transform().localPosition = OnGround(prop.at, prop.offset, r * 0.6f);
-        o->transform().SetLocalEulerAngles(glm::vec3(0.0f, yaw, 90.0f));  // lying across the road
-        auto c = std::make_shared<eng::CapsuleCollider>();
-        c->radius = r;
-        c->height = prop.length;
-        c->direction = 1;
-        o->AddComponent(c);
-        auto look = std::make_shared<eng::MeshRenderer>();
-        look->mesh = "capsule";
-        look->size = glm::vec3(2.0f * r, prop.length, 2.0f * r);
-        look->color = kBark;
-        o->AddComponent(look);
+        AddLog(world(), &gameObject(), "Log", OnGround(prop.at, prop.offset, r * 0.6f), yaw, r, prop.length,
+               kBark);
     } else if (prop.kind == "ramp") {
         // A hump: up and down at the same angle, `size` high over `length` m.
         const float half = prop.length * 0.5f, degrees = glm::degrees(std::atan2(prop.size, half));
