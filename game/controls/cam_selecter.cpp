@@ -1,9 +1,15 @@
 #include "game/controls/cam_selecter.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
 #include "game/common/scene_objects.h"
 #include "game/controls/cam_select_button.h"
+#include "game/controls/camera_behaviours.h"
+#include "game/controls/camera_rotate.h"
+#include "game/controls/follow_camera_rig.h"
+#include "game/controls/target_size.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
@@ -45,9 +51,39 @@ void CamSelecter::ShowOnly(int index) {
     if (index < static_cast<int>(camList.size())) game::Show(camList[static_cast<size_t>(index)], true);
 }
 
+namespace {
+
+// The orbit starts this many target radii out, so the whole truck is in view.
+constexpr float kOrbitRadii = 2.4f;
+
+}  // namespace
+
+void CamSelecter::SetTarget(eng::ObjectRef car) {
+    if (!car) return;
+    const float radius = MeasureTarget(*car).radius();
+    for (const eng::ObjectRef& rig : camList) {
+        if (!rig) continue;
+        // The car loader has pointed the chase rig already; a second SetTarget
+        // would only measure the truck again.
+        if (auto* chase = rig->GetComponentInChildren<FollowCameraRig>(true); chase && chase->target != car)
+            chase->SetTarget(car);
+        if (auto* bonnet = rig->GetComponentInChildren<BonnetCam>(true)) bonnet->SetCar(car);
+        if (auto* follow = rig->GetComponentInChildren<myFollowCam>(true)) follow->target = car;
+        if (auto* orbit = rig->GetComponentInChildren<CameraRotate>(true)) {
+            orbit->targetObject = car;
+            // A respawn of the same truck keeps the player's zoom.
+            const float fitted =
+                std::max(orbit->minDistance, std::min(radius * kOrbitRadii, orbit->maxDistance));
+            if (radius > 0.0f && fitted != orbit->averageDistance)
+                orbit->averageDistance = orbit->desiredDistance = fitted;
+        }
+    }
+}
+
 void CamSelecter::Register(eng::Registry& registry) {
     registry.Register<CamSelecter>("CamSelecter")
         .Field("camList", &CamSelecter::camList)
         .Field("camIndex", &CamSelecter::camIndex)
-        .Op("NextCam", &CamSelecter::NextCam);
+        .Op("NextCam", &CamSelecter::NextCam)
+        .Op("SetTarget", &CamSelecter::SetTarget);
 }

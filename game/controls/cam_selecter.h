@@ -21,6 +21,9 @@ class CamSelecter : public eng::Component {
     void Start() override;
     void OnDestroy() override;
     void NextCam();
+    // Points every rig of the list at `car`, shown or not, so the rig chosen
+    // later follows the truck driven now (a respawned one too).
+    void SetTarget(eng::ObjectRef car);
 
     static void Register(eng::Registry& registry);
 

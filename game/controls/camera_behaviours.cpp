@@ -19,12 +19,32 @@ float LerpAngle(float a, float b, float t) {
 }
 
 void BonnetCam::Start() {
-    eng::GameObject* bonnet = world().Find("CAR_BONNET");
-    if (!bonnet) return;
-    target = bonnet->shared_from_this();
-    gameObject().SetParent(bonnet, false);
-    transform().localPosition = glm::vec3(0.0f);
-    transform().localRotation = glm::quat(1, 0, 0, 0);
+    if (!target) {
+        eng::GameObject* bonnet = world().Find("CAR_BONNET");
+        if (bonnet) target = bonnet->shared_from_this();
+    }
+    Ride();
+}
+
+void BonnetCam::LateUpdate() {
+    // A truck replaced without a hand-over: its successor's mount, if there is one.
+    if (target && !target->alive()) {
+        eng::GameObject* bonnet = world().Find("CAR_BONNET");
+        target = bonnet ? bonnet->shared_from_this() : nullptr;
+    }
+    Ride();
+}
+
+void BonnetCam::SetCar(eng::ObjectRef car) {
+    eng::GameObject* bonnet = car ? car->FindChild("CAR_BONNET") : nullptr;
+    target = bonnet ? bonnet->shared_from_this() : nullptr;
+    Ride();
+}
+
+void BonnetCam::Ride() {
+    if (!target) return;
+    transform().SetPosition(target->transform().position());
+    transform().SetRotation(target->transform().rotation());
 }
 
 void GRCamRotate::Update() {
@@ -63,7 +83,9 @@ void gyroCamera::OnOffTilt(bool status) {
 }
 
 void RegisterCameraBehaviours(eng::Registry& registry) {
-    registry.Register<BonnetCam>("BonnetCam").Field("target", &BonnetCam::target);
+    registry.Register<BonnetCam>("BonnetCam")
+        .Field("target", &BonnetCam::target)
+        .Op("SetCar", &BonnetCam::SetCar);
     registry.Register<GRCamRotate>("GRCamRotate");
     registry.Register<myFollowCam>("myFollowCam")
         .Field("target", &myFollowCam::target)

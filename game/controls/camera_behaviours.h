@@ -7,12 +7,21 @@ namespace eng {
 class Registry;
 }
 
-// Rides on the spawned truck's bonnet mount, found once at start.
+// Rides on the truck's bonnet mount ("CAR_BONNET"), found at start. It takes
+// the mount's pose each frame rather than hanging under it, so it outlives the
+// truck: the truck that replaces it is handed over (SetCar) and it rides on
+// that one.
 class BonnetCam : public eng::Component {
   public:
-    eng::ObjectRef target;  // the "CAR_BONNET" mount
+    eng::ObjectRef target;  // the mount
 
     void Start() override;
+    void LateUpdate() override;
+    // Rides on `car`'s mount from now on; stays where it is when it has none.
+    void SetCar(eng::ObjectRef car);
+
+  private:
+    void Ride();
 };
 
 // Turns its object slowly about its own up axis: 0.3 degrees a frame.

@@ -1,10 +1,12 @@
 #include "game/controls/follow_camera_rig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "game/controls/target_size.h"
 
 namespace {
 
@@ -12,6 +14,11 @@ float TargetHeading(const eng::GameObject& target) {
     const glm::vec3 f = target.transform().forward();
     return std::atan2(f.x, f.z);
 }
+
+// A buggy may come a little closer; the biggest trucks stand well back, though
+// not so far that the truck shrinks to a speck and hills come between.
+constexpr float kMinScale = 0.75f;
+constexpr float kMaxScale = 3.0f;
 
 float WrapPi(float a) {
     while (a > glm::pi<float>())
@@ -26,6 +33,10 @@ float WrapPi(float a) {
 void FollowCameraRig::SetTarget(eng::ObjectRef newTarget) {
     target = std::move(newTarget);
     if (!target) return;
+    const float radius = MeasureTarget(*target).radius();
+    sizeScale = fitToTarget && radius > 0.0f && referenceRadius > 0.0f
+                    ? std::clamp(radius / referenceRadius, kMinScale, kMaxScale)
+                    : 1.0f;
     heading_ = TargetHeading(*target);
     Place(1.0f, 1.0f);
 }
@@ -41,10 +52,10 @@ void FollowCameraRig::Place(float positionShare, float headingShare) {
     heading_ += WrapPi(TargetHeading(*target) - heading_) * headingShare;
     const glm::vec3 at = target->transform().position();
     const glm::vec3 back(std::sin(heading_), 0.0f, std::cos(heading_));
-    const glm::vec3 wanted = at - back * distance + glm::vec3(0.0f, height, 0.0f);
+    const glm::vec3 wanted = at - back * (distance * sizeScale) + glm::vec3(0.0f, height * sizeScale, 0.0f);
     const glm::vec3 pos = transform().position() + (wanted - transform().position()) * positionShare;
     transform().SetPosition(pos);
-    const glm::vec3 look = at + glm::vec3(0.0f, lookHeight, 0.0f) - pos;
+    const glm::vec3 look = at + glm::vec3(0.0f, lookHeight * sizeScale, 0.0f) - pos;
     if (glm::dot(look, look) > 1e-6f)
         transform().SetRotation(glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
 }
@@ -57,5 +68,8 @@ void FollowCameraRig::Register(eng::Registry& registry) {
         .Field("lookHeight", &FollowCameraRig::lookHeight)
         .Field("damping", &FollowCameraRig::damping)
         .Field("rotationDamping", &FollowCameraRig::rotationDamping)
+        .Field("fitToTarget", &FollowCameraRig::fitToTarget)
+        .Field("referenceRadius", &FollowCameraRig::referenceRadius)
+        .Field("sizeScale", &FollowCameraRig::sizeScale)
         .Op("SetTarget", &FollowCameraRig::SetTarget);
 }

@@ -5,6 +5,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/input/keyboard.h"
+#include "game/controls/cam_selecter.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/menu/manager_main.h"
 #include "game/state/game_state.h"
@@ -31,6 +32,11 @@ int ReadLevelBonus(eng::GameObject& /*car*/, int current) {
 // The follow camera on "CamKit" follows the truck.
 void CameraFollow(eng::GameObject* camkit, const eng::ObjectRef& car) {
     if (auto* rig = camkit ? camkit->GetComponent<FollowCameraRig>() : nullptr) rig->SetTarget(car);
+}
+// The level's other camera rigs (bonnet, orbit, tilt), shown or not, follow
+// the truck driven now, so a respawn leaves none of them on the old one.
+void CamerasFollow(eng::World& world, const eng::ObjectRef& car) {
+    if (auto* selector = world.FindObjectOfType<CamSelecter>(true)) selector->SetTarget(car);
 }
 // The mud level of "MUD Textures" starts clean again.
 void ResetMud(eng::World& /*world*/) {}
@@ -100,8 +106,9 @@ void LevelCarLoader::carloading() {
             }
         }
     }
-    eng::GameObject* kit = world().Find("CamKit");
-    camkit = kit ? kit->shared_from_this() : nullptr;
+    // Another rig may be the one shown (the lookup sees active objects only):
+    // then the chase rig found before is still the one.
+    if (eng::GameObject* kit = world().Find("CamKit")) camkit = kit->shared_from_this();
     eng::GameObject* cp = world().Find("CP");
     CreatePoint = cp ? cp->shared_from_this() : nullptr;
     const std::string chosen = GameState::GetString(keys::CarName);
@@ -157,6 +164,7 @@ void LevelCarLoader::HandOver() {
     HandToWinch(world(), ActiveCar);
     currentCarLevelBonus = ReadLevelBonus(*ActiveCar, currentCarLevelBonus);
     CameraFollow(camkit.get(), ActiveCar);
+    CamerasFollow(world(), ActiveCar);
 }
 
 void LevelCarLoader::Update() {

@@ -10,6 +10,7 @@
 #include "engine/input/accelerometer.h"
 #include "engine/input/mouse.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/controls/cam_select_button.h"
 #include "game/controls/cam_selecter.h"
 #include "game/controls/camera_behaviours.h"
@@ -197,6 +198,97 @@ TEST_F(CameraTest, ChaseRigStartsBehindItsNewTargetAndSwingsRoundWhenItTurns) {
     Frames(300);
     EXPECT_LT(kit->transform().position().x, truck->transform().position().x - rig->distance * 0.9f);
     EXPECT_NEAR(kit->transform().position().y, rig->height, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The chase rig stands back in proportion to what it follows: the box round
+// everything the target draws, in the target's own axes (a child's offset,
+// rotation and scale count), measured at SetTarget.
+TEST_F(CameraTest, ChaseRigStandsBackInProportionToItsTarget) {
+    struct Case {
+        glm::vec3 boxSize;  // of the one box the target draws, before the child's scale
+        glm::vec3 childScale;
+        float wantScale;  // of the rig's distance and height
+    };
+    // The reference radius is half the diagonal of a 4 × 2 × 2.9 box (≈ 2.6 m).
+    const float ref = glm::length(glm::vec3(4.0f, 2.0f, 2.9f)) * 0.5f;
+    const std::vector<Case> cases = {
+        {{2.0f, 2.9f, 4.0f}, {1, 1, 1}, 1.0f},  // the size the authored distances suit
+        {{2.0f, 2.9f, 4.0f}, {2, 2, 2}, 2.0f},  // twice as big every way
+        {{2.0f, 2.9f, 4.0f}, {1, 1, 1.5f}, glm::length(glm::vec3(2.0f, 2.9f, 6.0f)) * 0.5f / ref},
+        {{2.0f, 2.9f, 4.0f}, {0.2f, 0.2f, 0.2f}, 0.75f},  // a toy: no closer than three quarters
+        {{2.0f, 2.9f, 4.0f}, {9, 9, 9}, 3.0f},            // a giant: no farther than three times
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wantScale);
+        auto truck = world_.CreateObject("Truck");
+        truck->transform().SetPosition({3, 0, -2});
+        truck->transform().SetEulerAngles({0, 40, 0});
+        auto body = world_.CreateObject("Body", truck.get());
+        body->transform().localPosition = {0.0f, 1.0f, 0.5f};
+        body->transform().localScale = c.childScale;
+        body->AddComponent<eng::MeshRenderer>()->size = c.boxSize;
+        auto kit = world_.CreateObject("CamKit");
+        auto rig = kit->AddComponent<FollowCameraRig>();
+        rig->referenceRadius = ref;
+        rig->SetTarget(truck);
+        EXPECT_NEAR(rig->sizeScale, c.wantScale, 1e-3f);
+        const glm::vec3 local = truck->transform().InverseTransformPoint(kit->transform().position());
+        EXPECT_NEAR(-local.z, rig->distance * rig->sizeScale, 1e-3f);
+        EXPECT_NEAR(local.y, rig->height * rig->sizeScale, 1e-3f);
+        world_.Destroy(*kit);
+        world_.Destroy(*truck);
+        Frames(1);
+    }
+
+    // Nothing drawn (or fitting off): the authored distance as it stands.
+    auto bare = world_.CreateObject("Bare");
+    auto kit = world_.CreateObject("CamKit");
+    auto rig = kit->AddComponent<FollowCameraRig>();
+    rig->sizeScale = 2.0f;
+    rig->SetTarget(bare);
+    EXPECT_EQ(rig->sizeScale, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The bonnet camera takes its mount's pose each frame without becoming part
+// of the truck, so destroying the truck leaves it alive; a truck without a
+// mount leaves it where it is.
+TEST_F(CameraTest, BonnetCamRidesOnTheMountAndOutlivesTheTruck) {
+    auto cam = world_.CreateObject("BonnetCam");
+    cam->transform().SetPosition({1, 2, 3});
+    auto bonnet = cam->AddComponent<BonnetCam>();
+    Frames(1);  // no truck yet: stays put
+    EXPECT_FALSE(bonnet->target);
+    EXPECT_NEAR(glm::length(cam->transform().position() - glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+
+    auto truck = world_.CreateObject("Truck");
+    auto mount = world_.CreateObject("CAR_BONNET", truck.get());
+    mount->transform().localPosition = {0.0f, 1.5f, 1.0f};
+    bonnet->SetCar(truck);
+    truck->transform().SetPosition({10, 0, 0});
+    truck->transform().SetEulerAngles({0, 90, 0});
+    Frames(1);
+    EXPECT_NEAR(glm::length(cam->transform().position() - mount->transform().position()), 0.0f, 1e-4f);
+    EXPECT_GT(glm::dot(cam->transform().forward(), truck->transform().forward()), 0.999f);
+
+    world_.Destroy(*truck);
+    Frames(2);
+    EXPECT_TRUE(cam->alive());
+    EXPECT_FALSE(bonnet->target);  // nothing to ride on until the next truck
+
+    auto plain = world_.CreateObject("Trailer");
+    bonnet->SetCar(plain);
+    const glm::vec3 before = cam->transform().position();
+    plain->transform().SetPosition({-20, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(glm::length(cam->transform().position() - before), 0.0f, 1e-5f);
 }
 
 }  // namespace
