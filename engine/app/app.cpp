@@ -42,12 +42,6 @@ std::string DataDir() {
     return dir;
 }
 
-void RemoveStoreFiles(const std::string& path) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(path + suffix, ec);
-}
-
 }  // namespace
 
 App::App(Options options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
@@ -90,13 +84,17 @@ bool App::OpenStore() {
             return false;
         }
         path = dir + settings_.GetString("store.file", "prefs.sqlite");
-    } else if (options_.fresh) {
-        RemoveStoreFiles(path);
     }
     store_ = PrefStore::Open(path);
     if (!store_) {
         log::Error("cannot open the store at '" + path + "'");
         return false;
+    }
+    if (options_.fresh && !options_.prefs.empty()) {
+        // Emptied through the store rather than by deleting files, so it only
+        // ever happens to a store this process owns.
+        store_->Clear();
+        store_->Commit();
     }
     log::Info("store: " + path);
     return true;

@@ -62,6 +62,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.version = true;
         } else if (auto text = kTextOptions.find(arg); text != kTextOptions.end()) {
             if (!value(v)) return std::nullopt;
+            // An empty store path would quietly mean the player's real store.
+            if (v.empty() && arg == "--prefs") {
+                error = "--prefs needs a file name";
+                return std::nullopt;
+            }
             o.*(text->second) = v;
         } else if (arg == "--dt") {
             if (!value(v)) return std::nullopt;

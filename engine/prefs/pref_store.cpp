@@ -1,15 +1,22 @@
 #include "engine/prefs/pref_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -46,6 +53,7 @@ constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 struct StoreError {
     int code;  // SQLite result code; SQLITE_CANTOPEN for file-system failures
     std::string what;
+    bool newerGame = false;  // the file is a store of a later build: never touch it
 };
 
 // Log lines stay lines: SQLite's reports can span several.
@@ -64,26 +72,34 @@ std::string Changes(size_t n) {
     throw StoreError{code, OneLine(std::move(what))};
 }
 
+[[noreturn]] void FailNewer(std::string what) {
+    throw StoreError{SQLITE_CANTOPEN, OneLine(std::move(what)), true};
+}
+
 void Check(sqlite3* db, int rc, const char* doing) {
     if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
     // The handle's message is only about this failure if SQLite set it.
     const bool fromDb = db && sqlite3_extended_errcode(db) == rc;
-    Fail(rc, std::string(doing) + ": " + (fromDb ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    std::string what = std::string(doing) + ": " + (fromDb ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // SQLite says "disk I/O error" for all of these; the player needs to know
+    // it was the shared-memory file beside the store, and why that fails.
+    if (rc == SQLITE_IOERR_SHMSIZE) what += " (cannot grow the -shm file: is the disk full?)";
+    if (rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMMAP || rc == SQLITE_IOERR_SHMLOCK)
+        what += " (on the -shm file)";
+    Fail(rc, std::move(what));
 }
 
-// Failures that say nothing about the file itself: moving the file aside
-// would throw away good settings without fixing anything.
+// Only SQLite's own verdict on the contents may cost the player the file.
+// Everything else (a full disk, an I/O error on the file or its -wal and -shm,
+// permissions, another process's lock) says nothing about what the file holds:
+// moving it aside would throw away good progress without fixing anything.
 bool BlamesTheFile(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return false;
-        default:
-            return true;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsReadOnly(int code) {
+    return (code & 0xff) == SQLITE_READONLY;
 }
 
 struct DbCloser {
@@ -290,8 +306,148 @@ bool HasSqliteHeader(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) Fail(SQLITE_CANTOPEN, std::string("cannot read it: ") + std::strerror(errno));
     const size_t n = std::fread(head, 1, sizeof head, f);
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    // A read that failed says nothing about the bytes that are there.
+    if (failed) Fail(SQLITE_IOERR_READ, "cannot read it: disk I/O error");
     return n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
+// Why what is at `path` cannot be a store ("" when it is a regular file or
+// nothing at all). Only those two are ever opened, renamed or replaced: as root,
+// a device node given as the store would otherwise be moved aside and replaced
+// by a file, and SQLite would block forever opening a FIFO.
+std::string NotAStore(const std::string& path) {
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {};
+    const fs::file_status st = fs::status(path, ec);
+    switch (st.type()) {
+        case fs::file_type::regular:
+            return {};
+        case fs::file_type::directory:
+            return "a directory";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "a device node";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::not_found:
+            return "a link to nothing";
+        default:
+            return ec ? "something that cannot be examined (" + ec.message() + ")" : "not a regular file";
+    }
+}
+
+// The advisory lock that makes one process the owner of the store: two copies
+// of the game writing one store would each commit their own totals over the
+// other's. flock() locks belong to the open file, so the kernel releases them
+// when the owner dies, however it dies.
+class OwnerLock {
+  public:
+    enum class State { Owned, InUse, ReadOnlyFolder, Failed };
+
+    explicit OwnerLock(const std::string& lockPath) {
+        const std::string what = NotAStore(lockPath);
+        if (!what.empty()) {
+            state_ = State::Failed;
+            why_ = lockPath + " is " + what;
+            return;
+        }
+        // O_NONBLOCK and O_NOFOLLOW: whatever replaces the file between the
+        // check and the open must neither hang the launch nor redirect it.
+        const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+        fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | flags, 0644);
+        if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            // A lock needs no write access: a read-only folder may hold the
+            // lock file of an earlier launch.
+            const int err = errno;
+            fd_ = open(lockPath.c_str(), O_RDONLY | flags);
+            if (fd_ < 0) {
+                state_ = State::ReadOnlyFolder;
+                why_ = std::strerror(err);
+                return;
+            }
+        }
+        if (fd_ < 0) {
+            state_ = State::Failed;
+            why_ = "cannot make " + lockPath + ": " + std::strerror(errno);
+            return;
+        }
+        struct stat st {};
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            state_ = State::Failed;
+            why_ = lockPath + " is not a regular file";
+            return;
+        }
+        int rc;
+        do {
+            rc = flock(fd_, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0) {
+            state_ = State::Owned;
+        } else {
+            state_ = errno == EWOULDBLOCK ? State::InUse : State::Failed;
+            why_ = "cannot lock " + lockPath + ": " + std::strerror(errno);
+        }
+    }
+    ~OwnerLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    OwnerLock(const OwnerLock&) = delete;
+    OwnerLock& operator=(const OwnerLock&) = delete;
+
+    State state() const { return state_; }
+    const std::string& why() const { return why_; }
+    // The descriptor that holds the lock (-1 when not owned), now the caller's to close.
+    int Release() { return state_ == State::Owned ? std::exchange(fd_, -1) : -1; }
+
+  private:
+    int fd_ = -1;
+    State state_ = State::Failed;
+    std::string why_;
+};
+
+// A "file:" URI for `path`, which may hold any character.
+std::string FileUri(const std::string& path) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    if (ec) abs = path;
+    std::string out = "file:";
+    for (const unsigned char c : abs.lexically_normal().string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            out += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The settings a file holds, read without writing a byte anywhere: for a game
+// that may not write the store this session but should still show the
+// player's progress. Nothing when it cannot be read or is not a current store.
+std::optional<Loaded> ReadSnapshot(const std::string& path, const char* vfs) {
+    try {
+        if (!NotAStore(path).empty() || !Exists(path) || !HasSqliteHeader(path)) return std::nullopt;
+        std::error_code ec;
+        const auto walSize = fs::file_size(path + "-wal", ec);
+        // With commits in a WAL they must be read through it, sharing the
+        // owner's locks. Without, the file alone is the store, and reading it
+        // as immutable makes no -wal or -shm beside it (a read-only folder could
+        // not take them, and a read-only file would be left with sidecars the
+        // next launch could not write).
+        const std::string uri = FileUri(path) + (!ec && walSize > 0 ? "?mode=ro" : "?immutable=1");
+        DbHandle db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+        if (QueryText(db.get(), "PRAGMA user_version") != std::to_string(kSchemaVersion)) return std::nullopt;
+        return LoadAll(db.get());
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
 }
 
 struct Opened {
@@ -304,25 +460,29 @@ struct Opened {
 // a file that fails them is moved aside exactly as it was found.
 Opened OpenFile(const std::string& path, const char* vfs) {
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (fs::is_directory(st)) Fail(SQLITE_CANTOPEN, "it is a directory");
-    // Also keeps SQLite from blocking on a FIFO.
-    if (!ec && !fs::is_regular_file(st)) Fail(SQLITE_CANTOPEN, "it is not a regular file");
     // SQLite would take an empty file as an empty database, but the store never
     // leaves one behind (see CreateFile): its contents were lost.
-    if (!ec && fs::file_size(path, ec) == 0 && !ec) Fail(SQLITE_NOTADB, "the file is empty");
+    if (fs::file_size(path, ec) == 0 && !ec) Fail(SQLITE_NOTADB, "the file is empty");
     // Before SQLite sees it: opening garbage would make it reset a WAL beside it.
     if (!HasSqliteHeader(path)) Fail(SQLITE_NOTADB, "not an SQLite database");
 
     Opened out{OpenHandle(path, SQLITE_OPEN_READWRITE, vfs), {}};
     sqlite3* h = out.handle.get();
     if (sqlite3_db_readonly(h, "main") == 1) Fail(SQLITE_READONLY, "the file is read-only");
-    const std::string check = QueryText(h, "PRAGMA quick_check");
-    if (check != "ok") Fail(SQLITE_CORRUPT, "damaged: " + check);
+    // The version first: a later build's store may hold anything, and is left
+    // exactly as it is.
     const std::string version = QueryText(h, "PRAGMA user_version");
+    if (std::strtoll(version.c_str(), nullptr, 10) > kSchemaVersion) {
+        FailNewer("schema version " + version + ", this build reads " + std::to_string(kSchemaVersion));
+    }
     if (version != std::to_string(kSchemaVersion)) {
         Fail(SQLITE_NOTADB, "not a settings file (schema version " + version + ")");
     }
+    if (QueryText(h, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") != "1") {
+        Fail(SQLITE_NOTADB, "not a settings file (no settings table)");
+    }
+    const std::string check = QueryText(h, "PRAGMA quick_check");
+    if (check != "ok") Fail(SQLITE_CORRUPT, "damaged: " + check);
     out.loaded = LoadAll(h);
 
     if (QueryText(h, "PRAGMA journal_mode = WAL") != "wal")
@@ -338,7 +498,10 @@ Opened OpenFile(const std::string& path, const char* vfs) {
 PrefStore::PrefStore(std::string path, std::unique_ptr<Db> db, bool persistent)
     : path_(std::move(path)), db_(std::move(db)), persistent_(persistent) {}
 
-PrefStore::~PrefStore() = default;
+PrefStore::~PrefStore() {
+    db_.reset();  // before the lock goes: no other owner while this one still has the file open
+    if (lockFd_ >= 0) close(lockFd_);
+}
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
     DbHandle h =
@@ -348,26 +511,61 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 }
 
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* vfs) {
+    std::optional<OwnerLock> lock;
     auto fromFile = [&]() -> std::unique_ptr<PrefStore> {
         Opened file = OpenFile(path, vfs);
         auto store = std::unique_ptr<PrefStore>(
             new PrefStore(path, std::make_unique<Db>(std::move(file.handle)), true));
         store->values_ = std::move(file.loaded.values);
+        store->lockFd_ = lock->Release();
         if (file.loaded.skipped > 0) {
             log::Warning("prefs: " + path + ": ignored " + std::to_string(file.loaded.skipped) +
                          " entries that are not valid settings");
         }
         return store;
     };
-    auto inMemory = [&](const std::string& why) {
-        log::Error("prefs: cannot use " + path + " (" + why + "); settings will not be saved this session");
+    // The file is left exactly as it is; `showProgress` reads what it holds so
+    // the player still sees their progress.
+    auto inMemory = [&](const std::string& problem, bool showProgress) {
+        std::optional<Loaded> snapshot;
+        if (showProgress) snapshot = ReadSnapshot(path, vfs);
+        log::Error("prefs: " + problem +
+                   (snapshot ? "; progress is shown, but changes will not be saved this session"
+                             : "; settings will not be saved this session"));
         auto store = OpenInMemory();
         store->path_ = path;
+        if (snapshot) store->values_ = std::move(snapshot->values);
+        // An owner that cannot use the file still owns it: a second copy
+        // would meet the same file and should hear that the game is running.
+        if (lock) store->lockFd_ = lock->Release();
         return store;
     };
 
+    if (path.empty()) return inMemory("no store file given", false);
     // A misspelt VFS is the caller's mistake, not the file's: never move the file for it.
-    if (vfs && !sqlite3_vfs_find(vfs)) return inMemory(std::string("no SQLite VFS named ") + vfs);
+    if (vfs && !sqlite3_vfs_find(vfs)) {
+        return inMemory("cannot use " + path + " (no SQLite VFS named " + vfs + ")", false);
+    }
+    if (const std::string what = NotAStore(path); !what.empty()) {
+        return inMemory("cannot use " + path + ": it is " + what + ", not a store file; it is left alone",
+                        false);
+    }
+
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    lock.emplace(path + ".lock");
+    switch (lock->state()) {
+        case OwnerLock::State::Owned:
+            break;
+        case OwnerLock::State::InUse:
+            return inMemory(path + " is in use by another copy of the game: the game is already running",
+                            true);
+        case OwnerLock::State::ReadOnlyFolder:
+            return inMemory(path + " is in a read-only folder (" + lock->why() + ")", true);
+        case OwnerLock::State::Failed:
+            return inMemory("cannot own " + path + " (" + lock->why() + "); it is left as it is", true);
+    }
 
     const bool existed = Exists(path);
     std::string problem;
@@ -375,7 +573,18 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
         if (!existed) CreateFile(path, vfs);
         return fromFile();
     } catch (const StoreError& e) {
-        if (!existed || !BlamesTheFile(e.code)) return inMemory(e.what);
+        if (!existed) return inMemory("cannot create " + path + " (" + e.what + ")", false);
+        if (e.newerGame) {
+            return inMemory(
+                path + " is from a newer version of the game (" + e.what + "); it is left untouched", false);
+        }
+        if (e.code == SQLITE_READONLY_DIRECTORY) {
+            return inMemory(path + " is in a read-only folder (" + e.what + ")", true);
+        }
+        if (IsReadOnly(e.code)) return inMemory(path + " is read-only (" + e.what + ")", true);
+        if (!BlamesTheFile(e.code)) {
+            return inMemory("cannot use " + path + " (" + e.what + "); it is left as it is", true);
+        }
         problem = e.what;
     }
 
@@ -383,7 +592,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
     try {
         aside = MoveAside(path);
     } catch (const StoreError& e) {
-        return inMemory(problem + "; " + e.what);
+        return inMemory("cannot use " + path + " (" + problem + "; " + e.what + ")", false);
     }
     try {
         CreateFile(path, vfs);
@@ -392,7 +601,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
                      " and started with fresh settings");
         return store;
     } catch (const StoreError& e) {
-        return inMemory(problem + "; moved it to " + aside + ", but a fresh store failed too: " + e.what);
+        return inMemory("cannot use " + path + " (" + problem + "; moved it to " + aside +
+                            ", but a fresh store failed too: " + e.what + ")",
+                        false);
     }
 }
 

@@ -17,9 +17,18 @@ namespace eng {
 // every frame, so Commit() on an unchanged store must cost next to nothing.
 //
 // The file survives the process being killed at any moment: a kill loses at
-// most what was not committed yet. A file that cannot be used (corrupt, not a
-// database, unreadable) is moved aside for inspection and the game starts with
-// fresh settings rather than refusing to run.
+// most what was not committed yet. Only a file that SQLite finds damaged or not
+// a database is moved aside (kept for inspection) and replaced by a fresh store.
+// Any other trouble never costs the player the file: the game runs in memory
+// this session, with one error line, and the next launch opens the same file.
+// That covers a full disk, I/O errors, a read-only file or folder, another
+// process holding the file, a store written by a newer build, and a path that
+// names something other than a regular file (never renamed or replaced).
+//
+// One process owns the store at a time, through an advisory lock on
+// "<path>.lock" held while the store is open. A second copy of the game shows
+// the owner's progress but keeps its changes in memory, so it can never write
+// its totals over the owner's.
 //
 // Not thread-safe: the main thread owns it, like the rest of the engine loop.
 class PrefStore {
@@ -28,8 +37,9 @@ class PrefStore {
     enum class Type { Int, Float, String };
 
     // Opens the store at `path`, creating it (and missing parent directories)
-    // if needed. Never returns null: when the file cannot be used even after
-    // moving it aside, the store lives in memory only (IsPersistent() false).
+    // if needed. Never returns null: when the file cannot be used, the store
+    // lives in memory only (IsPersistent() false), holding what could be read
+    // of the file when it is read-only or owned by another process.
     // `vfs` names a registered SQLite VFS; null means the default one.
     static std::unique_ptr<PrefStore> Open(const std::string& path, const char* vfs = nullptr);
     static std::unique_ptr<PrefStore> OpenInMemory();
@@ -92,6 +102,7 @@ class PrefStore {
     std::unordered_map<std::string, std::optional<Stored>> committed_;
     uint64_t commitCount_ = 0;
     bool failing_ = false;  // the last commit failed and was logged
+    int lockFd_ = -1;       // holds the owner lock; -1 when not the owner
 };
 
 }  // namespace eng

@@ -35,9 +35,15 @@ TEST(Options, EveryFlagReachesItsField) {
 
 TEST(Options, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
-        {{"--scene"}, "needs a value"},    {{"--dt", "0"}, "--dt"},         {{"--dt", "fast"}, "--dt"},
-        {{"--dt", "nan"}, "--dt"},         {{"--seed", "-1"}, "--seed"},    {{"--frames", "-5"}, "--frames"},
-        {{"--frames", "10x"}, "--frames"}, {{"--bogus"}, "unknown option"},
+        {{"--scene"}, "needs a value"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "fast"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--frames", "-5"}, "--frames"},
+        {{"--frames", "10x"}, "--frames"},
+        {{"--bogus"}, "unknown option"},
+        {{"--prefs", ""}, "--prefs needs a file name"},  // not the player's real store
     };
     for (const auto& [args, reason] : cases) {
         std::string error;

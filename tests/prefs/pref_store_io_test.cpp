@@ -1,5 +1,6 @@
-// Commit behaviour seen from the file system: a VFS shim counts every file
-// operation SQLite makes and can fail writes the way a full or failing disk does.
+// Commit behaviour seen from the file system, through the fault VFS: it counts
+// every file operation SQLite makes and can fail writes the way a full or
+// failing disk does.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,199 +17,17 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/fault_vfs.h"
 
 namespace fs = std::filesystem;
 using eng::PrefStore;
 
 namespace {
 
-enum class Fault { None, IoError, DiskFull };
-void PrintTo(Fault f, std::ostream* os) {
-    *os << (f == Fault::IoError ? "IoError" : "DiskFull");
-}
-
-std::atomic<Fault> g_fault{Fault::None};
-std::atomic<long> g_fileOps{0};  // every call into a file or the VFS, of any kind
-
-sqlite3_vfs* g_real = nullptr;
-
-struct ShimFile {
-    sqlite3_file base;
-    sqlite3_file* real;  // lives right behind this struct, in SQLite's allocation
-};
-
-sqlite3_file* Real(sqlite3_file* f) {
-    return reinterpret_cast<ShimFile*>(f)->real;
-}
-const sqlite3_io_methods* RealIo(sqlite3_file* f) {
-    return Real(f)->pMethods;
-}
-
-int ShimClose(sqlite3_file* f) {
-    return RealIo(f)->xClose(Real(f));
-}
-int ShimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
-    ++g_fileOps;
-    return RealIo(f)->xRead(Real(f), buf, n, off);
-}
-int ShimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-    ++g_fileOps;
-    switch (g_fault.load()) {
-        case Fault::None:
-            break;
-        case Fault::IoError:
-            return SQLITE_IOERR_WRITE;
-        case Fault::DiskFull: {
-            // Rewriting allocated space still works on a full disk; growing does not.
-            sqlite3_int64 size = 0;
-            RealIo(f)->xFileSize(Real(f), &size);
-            if (off + n > size) return SQLITE_FULL;
-            break;
-        }
-    }
-    return RealIo(f)->xWrite(Real(f), buf, n, off);
-}
-int ShimTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    ++g_fileOps;
-    return RealIo(f)->xTruncate(Real(f), size);
-}
-int ShimSync(sqlite3_file* f, int flags) {
-    ++g_fileOps;
-    if (g_fault.load() == Fault::IoError) return SQLITE_IOERR_FSYNC;
-    return RealIo(f)->xSync(Real(f), flags);
-}
-int ShimFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    ++g_fileOps;
-    return RealIo(f)->xFileSize(Real(f), size);
-}
-int ShimLock(sqlite3_file* f, int level) {
-    ++g_fileOps;
-    return RealIo(f)->xLock(Real(f), level);
-}
-int ShimUnlock(sqlite3_file* f, int level) {
-    ++g_fileOps;
-    return RealIo(f)->xUnlock(Real(f), level);
-}
-int ShimCheckReserved(sqlite3_file* f, int* out) {
-    ++g_fileOps;
-    return RealIo(f)->xCheckReservedLock(Real(f), out);
-}
-int ShimFileControl(sqlite3_file* f, int op, void* arg) {
-    return RealIo(f)->xFileControl(Real(f), op, arg);
-}
-int ShimSectorSize(sqlite3_file* f) {
-    return RealIo(f)->xSectorSize(Real(f));
-}
-int ShimDeviceCharacteristics(sqlite3_file* f) {
-    return RealIo(f)->xDeviceCharacteristics(Real(f));
-}
-int ShimShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-    ++g_fileOps;
-    return RealIo(f)->xShmMap(Real(f), page, size, extend, out);
-}
-int ShimShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    ++g_fileOps;
-    return RealIo(f)->xShmLock(Real(f), offset, n, flags);
-}
-void ShimShmBarrier(sqlite3_file* f) {
-    ++g_fileOps;
-    RealIo(f)->xShmBarrier(Real(f));
-}
-int ShimShmUnmap(sqlite3_file* f, int deleteFlag) {
-    ++g_fileOps;
-    return RealIo(f)->xShmUnmap(Real(f), deleteFlag);
-}
-// No memory-mapped reads: they would bypass the counting.
-int ShimFetch(sqlite3_file*, sqlite3_int64, int, void** out) {
-    *out = nullptr;
-    return SQLITE_OK;
-}
-int ShimUnfetch(sqlite3_file*, sqlite3_int64, void*) {
-    return SQLITE_OK;
-}
-
-const sqlite3_io_methods kShimIo = {
-    3,
-    ShimClose,
-    ShimRead,
-    ShimWrite,
-    ShimTruncate,
-    ShimSync,
-    ShimFileSize,
-    ShimLock,
-    ShimUnlock,
-    ShimCheckReserved,
-    ShimFileControl,
-    ShimSectorSize,
-    ShimDeviceCharacteristics,
-    ShimShmMap,
-    ShimShmLock,
-    ShimShmBarrier,
-    ShimShmUnmap,
-    ShimFetch,
-    ShimUnfetch,
-};
-
-int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    ++g_fileOps;
-    auto* shim = reinterpret_cast<ShimFile*>(f);
-    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
-    const int rc = g_real->xOpen(g_real, name, shim->real, flags, outFlags);
-    shim->base.pMethods = rc == SQLITE_OK ? &kShimIo : nullptr;
-    return rc;
-}
-int ShimDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    ++g_fileOps;
-    return g_real->xDelete(g_real, name, syncDir);
-}
-int ShimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    ++g_fileOps;
-    return g_real->xAccess(g_real, name, flags, out);
-}
-int ShimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
-    return g_real->xFullPathname(g_real, name, n, out);
-}
-int ShimRandomness(sqlite3_vfs*, int n, char* out) {
-    return g_real->xRandomness(g_real, n, out);
-}
-int ShimSleep(sqlite3_vfs*, int us) {
-    return g_real->xSleep(g_real, us);
-}
-int ShimCurrentTime(sqlite3_vfs*, double* t) {
-    return g_real->xCurrentTime(g_real, t);
-}
-int ShimGetLastError(sqlite3_vfs*, int n, char* out) {
-    return g_real->xGetLastError(g_real, n, out);
-}
-int ShimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) {
-    return g_real->xCurrentTimeInt64(g_real, t);
-}
-
-constexpr const char* kShimName = "prefs-test-shim";
-
-const char* ShimVfs() {
-    static sqlite3_vfs vfs = [] {
-        g_real = sqlite3_vfs_find(nullptr);
-        sqlite3_vfs v{};
-        v.iVersion = 2;
-        v.szOsFile = static_cast<int>(sizeof(ShimFile)) + g_real->szOsFile;
-        v.mxPathname = g_real->mxPathname;
-        v.zName = kShimName;
-        v.xOpen = ShimOpen;
-        v.xDelete = ShimDelete;
-        v.xAccess = ShimAccess;
-        v.xFullPathname = ShimFullPathname;
-        v.xRandomness = ShimRandomness;
-        v.xSleep = ShimSleep;
-        v.xCurrentTime = ShimCurrentTime;
-        v.xGetLastError = ShimGetLastError;
-        v.xCurrentTimeInt64 = ShimCurrentTimeInt64;
-        return v;
-    }();
-    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-    EXPECT_TRUE(registered);
-    return kShimName;
-}
+using eng::test::Fault;
+using eng::test::g_fault;
+using eng::test::g_fileOps;
+using eng::test::ShimVfs;
 
 uint32_t BigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};

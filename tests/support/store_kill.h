@@ -5,19 +5,14 @@
 // each commit the moment Commit() returns; the parent kills it after a delay
 // and collects what it reported.
 
-#include <signal.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/child_process.h"
 
 namespace eng::test {
 
@@ -47,41 +42,25 @@ inline KillOutcome CommitUntilKilled(const std::string& path, std::chrono::micro
                                      int lastReported) {
     KillOutcome out;
     out.lastReported = lastReported;
-    int fds[2];
-    if (pipe(fds) != 0) return out;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return out;
-    }
-    if (pid == 0) {
-        close(fds[0]);
-#ifdef __linux__
-        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed parent
-#endif
-        log::SetPrinting(false);
+    ChildProcess child([&](const ChildProcess::Channel& parent) {
         auto s = PrefStore::Open(path);
         for (int i = s->GetInt("counter") + 1; i < (1 << 30); ++i) {
             WriteCommit(*s, i);
             if (!s->Commit()) _exit(3);
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            if (!parent.Report(&i, sizeof i)) _exit(4);
         }
-        _exit(0);
-    }
+    });
+    if (!child.started()) return out;
     out.started = true;
-    close(fds[1]);
     std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    child.Kill();
+    const int status = child.Wait();
     out.killed = WIFSIGNALED(status);
     if (!out.killed) out.exitStatus = WEXITSTATUS(status);
     // The pipe still holds whatever the child wrote before it died.
     int v;
-    while (read(fds[0], &v, sizeof v) == sizeof v)
+    while (child.Read(&v, sizeof v))
         out.lastReported = v;
-    close(fds[0]);
     return out;
 }
 
