@@ -418,8 +418,9 @@ TEST_P(PrefStoreCaseTest, ProgressOutlivesTheLaunch) {
     if (const std::string why = c.make(env_); !why.empty()) GTEST_SKIP() << why;
     ASSERT_FALSE(HasFailure());
     const fs::file_status kind = fs::status(env_.path);
-    const bool isFile = fs::is_regular_file(kind);
-    const std::string before = isFile ? ReadBytes(env_.path) : "";
+    // Not readable here when this test runs as an ordinary user and the case took the permission away.
+    const bool readable = fs::is_regular_file(kind) && access(env_.path.c_str(), R_OK) == 0;
+    const std::string before = readable ? ReadBytes(env_.path) : "";
 
     const Launch run = LaunchGame(env_.path, c.plan, [&] {
         if (c.whileOpen) c.whileOpen(env_);
@@ -439,7 +440,7 @@ TEST_P(PrefStoreCaseTest, ProgressOutlivesTheLaunch) {
     EXPECT_EQ(fs::exists(env_.path + ".corrupt-1"), c.movedAside);
     if (c.movedAside) {
         EXPECT_TRUE(ReadBytes(env_.path + ".corrupt-1") == before) << "the moved file changed";
-    } else if (isFile && c.sameBytes) {
+    } else if (readable && c.sameBytes) {
         EXPECT_TRUE(ReadBytes(env_.path) == before) << "the file changed";
     }
 
