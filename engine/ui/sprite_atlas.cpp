@@ -369,6 +369,14 @@ std::vector<Entry> Catalogue(const Font* bold) {
                      d = Union(d, Segment(p, {0, -12}, {0, -44}, 7));
                      return Union(d, std::fabs(Circle(p - vec2(14, -44), 14)) - 6);
                  })});
+    // Set the truck upright: a wheel on the ground with an arrow rising from it.
+    e.push_back({"icon_upright", 128, 128, 0, icon([](vec2 p) {
+                     float d = std::fabs(Circle(p - vec2(0, -26), 26)) - 7;
+                     d = Union(d, Circle(p - vec2(0, -26), 8));
+                     d = Union(d, Box(p - vec2(0, -58), {50, 4}));
+                     d = Union(d, Segment(p, {0, 8}, {0, 36}, 7));
+                     return Union(d, Polygon(p, {{0, 60}, {-22, 32}, {22, 32}}));
+                 })});
     return e;
 }
 

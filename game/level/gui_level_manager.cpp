@@ -3,17 +3,30 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/common/scene_objects.h"
+#include "game/level/input_manager.h"
 #include "game/level/start_finish_lines.h"
+#include "game/state/coins.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_loader.h"
+#include "game/state/scene_names.h"
 
 using game::SetLabel;
 using game::Show;
 
 // Joined once, at start; a disable leaves for good (a level scene never
 // re-enables its result screen).
+// In the wake pass, so a request made from the scene's first frame on (a
+// next level) is never overwritten.
+void GUILevelManager::Awake() {
+    // The loader's level number outlives its scene; a level opened any other
+    // way ("Game" from the menu) must not be paid as the last numbered level
+    // the player happened to open before.
+    SceneLoader::_levelNo = scenes::NumberOfLevelScene(world().activeSceneName());
+}
+
 void GUILevelManager::Start() {
     level_damage = 0;
     StartDedect::OnStartLine.Add(this, &GUILevelManager::StartDedect__OnStartLine);
@@ -35,6 +48,7 @@ void GUILevelManager::CarDamage__OnDamage(float amount) {
 }
 
 void GUILevelManager::FinishDedect__OnFinishLine() {
+    finished = true;
     if (SceneLoader::_levelNo == 100) {
         Show(panelControls, false);
         Show(panelSuccess, false);
@@ -48,7 +62,7 @@ void GUILevelManager::FinishDedect__OnFinishLine() {
     SetLabel(totalPoint, std::to_string(endCoin));
     eng::log::Info("sucessTotalcoins" + std::to_string(endCoin));
     // No floor: a battered truck can cost more than the level pays.
-    GameState::SetInt(keys::TotalCoinsGame, GameState::GetInt(keys::TotalCoinsGame) + endCoin);
+    coins::Add(endCoin);
     const int shownDamage = level_damage * 10;
     SetLabel(damagelb, (shownDamage > 0 ? "-" : "") + std::to_string(shownDamage));
     SetLabel(coinstotal, std::to_string(endCoin));
@@ -57,18 +71,45 @@ void GUILevelManager::FinishDedect__OnFinishLine() {
     game::ShowAll(alloffstuff, false);
 }
 
+// A finished or failed level has nothing left to pause.
 void GUILevelManager::Click_Pause() {
+    if (Over()) return;
+    paused = true;
     OnPause.Raise();
     Show(panelControls, false);
     Show(panelButtons, false);
     Show(panelPause, true);
 }
 
+// The driving controls come back only to a level that can still be won; the
+// truck of a finished level stays held by its brakes.
 void GUILevelManager::Click_Contunie() {
+    Show(panelPause, false);
+    if (Over()) return;
+    paused = false;
     OnContunie.Raise();
     Show(panelControls, true);
     Show(panelButtons, true);
+}
+
+void GUILevelManager::TimeUp() {
+    if (finished) return;
+    timeUp = true;
+    paused = false;
     Show(panelPause, false);
+    Show(panelControls, false);
+}
+
+void GUILevelManager::Back() {
+    if (leaving_) return;  // one press leaves; the next must not ask for a second load
+    if (Over()) {
+        leaving_ = true;
+        Click_Main();
+    } else if (paused) {
+        Click_Contunie();
+    } else {
+        Click_Pause();
+    }
 }
 
 void GUILevelManager::Click_Next() {
@@ -81,8 +122,9 @@ void GUILevelManager::Click_Main() {
     SceneLoader::GoMain();
 }
 
-// Restarting goes through the level HUD, which arrives with the HUD itself.
-void GUILevelManager::Click_Restart() {}
+void GUILevelManager::Click_Restart() {
+    if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive()) hud->RestartScene();
+}
 
 void GUILevelManager::videoAdClick() {
     Show(videoAd, false);

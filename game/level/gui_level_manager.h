@@ -8,7 +8,9 @@
 #include "engine/ui/widgets.h"
 
 // The level result screen: pays the finish reward, shows the success (or
-// fully-completed) panel, and owns the pause and continue buttons.
+// fully-completed) panel, and owns the pause and continue buttons. It also
+// knows how the level stands (paused, finished, out of time), so the clocks,
+// the finish line and the back key can ask one place.
 class GUILevelManager : public eng::Component {
   public:
     static inline eng::Event<> OnPause;
@@ -28,6 +30,12 @@ class GUILevelManager : public eng::Component {
     eng::ObjectRef coinstotal;
     std::vector<eng::ObjectRef> alloffstuff;  // hidden once the level is finished
 
+    bool paused = false;    // the pause panel is up: the level's clocks stand still
+    bool finished = false;  // the finish was crossed while the level could still be won
+    bool timeUp = false;    // the countdown ran out first: only retry or leave remain
+    bool Over() const { return finished || timeUp; }
+
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
 
@@ -42,6 +50,13 @@ class GUILevelManager : public eng::Component {
     void Click_Restart();
     void videoAdClick();
 
+    // The countdown ran out: the driving controls go for good.
+    void TimeUp();
+    // The back key (Escape, Android back, pad Start): pause, continue, or
+    // leave a finished or failed level as that panel's home button does.
+    void Back();
+
   private:
     bool subscribed_ = false;
+    bool leaving_ = false;  // the back key has asked for the menu
 };

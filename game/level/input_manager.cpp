@@ -12,6 +12,7 @@
 #include "game/level/level_car_loader.h"
 #include "game/level/pose_animation.h"
 #include "game/services/rewarded_video_script.h"
+#include "game/state/coins.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -90,9 +91,21 @@ void InputManager_::Ramp() {
     HoldPose(Anim_Brake, animBrakeval);
 }
 
+GUILevelManager* InputManager_::Result() {
+    std::shared_ptr<GUILevelManager> held = result_.lock();
+    if (!held || !held->alive()) {
+        auto* found = world().FindObjectOfType<GUILevelManager>(true);
+        held = found ? std::static_pointer_cast<GUILevelManager>(found->shared_from_this()) : nullptr;
+        result_ = held;
+    }
+    return held.get();
+}
+
 // Keys and pad buttons act only when what they hold changes, through the same
 // handlers as the HUD buttons; a finger on the HUD is never overridden by an
-// idle keyboard.
+// idle keyboard. They drive only while the driving controls are on screen,
+// as a finger could: not behind the pause panel, and never again once the
+// level is finished or out of time.
 void InputManager_::ReadKeysAndPad() {
     const eng::Keyboard* kb = world().service<eng::Keyboard>();
     const eng::Gamepads* pads = world().service<eng::Gamepads>();
@@ -100,14 +113,16 @@ void InputManager_::ReadKeysAndPad() {
     auto pad = [&](eng::PadButton b) { return pads && pads->Held(b); };
     auto axis = [&](eng::PadAxis a) { return pads ? pads->Axis(a) : 0.0f; };
 
-    const bool gas = key(eng::Key::W) || key(eng::Key::Up) || pad(eng::PadButton::A) ||
-                     axis(eng::PadAxis::TriggerRight) > 0.5f;
-    const bool brake = key(eng::Key::S) || key(eng::Key::Down) || pad(eng::PadButton::B) ||
-                       axis(eng::PadAxis::TriggerLeft) > 0.5f;
-    const bool left = key(eng::Key::A) || key(eng::Key::Left) || pad(eng::PadButton::DpadLeft) ||
-                      axis(eng::PadAxis::LeftX) < -0.5f;
-    const bool right = key(eng::Key::D) || key(eng::Key::Right) || pad(eng::PadButton::DpadRight) ||
-                       axis(eng::PadAxis::LeftX) > 0.5f;
+    GUILevelManager* result = Result();
+    const bool driving = !result || !result->panelControls || result->panelControls->activeInHierarchy();
+    const bool gas = driving && (key(eng::Key::W) || key(eng::Key::Up) || pad(eng::PadButton::A) ||
+                                 axis(eng::PadAxis::TriggerRight) > 0.5f);
+    const bool brake = driving && (key(eng::Key::S) || key(eng::Key::Down) || pad(eng::PadButton::B) ||
+                                   axis(eng::PadAxis::TriggerLeft) > 0.5f);
+    const bool left = driving && (key(eng::Key::A) || key(eng::Key::Left) || pad(eng::PadButton::DpadLeft) ||
+                                  axis(eng::PadAxis::LeftX) < -0.5f);
+    const bool right = driving && (key(eng::Key::D) || key(eng::Key::Right) ||
+                                   pad(eng::PadButton::DpadRight) || axis(eng::PadAxis::LeftX) > 0.5f);
 
     const int throttle = gas == brake ? 0 : (gas ? 1 : -1);
     if (throttle != keyThrottle_) {
@@ -126,8 +141,10 @@ void InputManager_::ReadKeysAndPad() {
 
     const bool back = (kb && (kb->WentDown(eng::Key::Escape) || kb->WentDown(eng::Key::AndroidBack))) ||
                       (pads && pads->WentDown(eng::PadButton::Start));
-    if (back)
-        if (auto* result = world().FindObjectOfType<GUILevelManager>()) result->Click_Pause();
+    // A loading panel already leads on; the back key has nothing left to do.
+    const bool loading =
+        (Loading__ && Loading__->activeInHierarchy()) || (loadingnew && loadingnew->activeInHierarchy());
+    if (back && result && !loading) result->Back();
 }
 
 void InputManager_::accel_down() {
@@ -225,7 +242,7 @@ void InputManager_::WatchRewardedVideo(const std::string& type) {
 void InputManager_::WatchedRewardedVideo() {
     const std::string& type = RewardedVideoScript::fromvideo;
     if (type == "coins") {
-        GameState::SetInt(keys::TotalCoinsGame, GameState::GetInt(keys::TotalCoinsGame) + 1000);
+        coins::Add(1000);
     } else if (type == "CarReset") {
         CarReset();
     } else {

@@ -11,6 +11,7 @@
 namespace eng {
 class Registry;
 }
+class GUILevelManager;
 
 // The driving HUD of a level scene: pedal and steering buttons set press
 // flags, and once per frame the flags ramp the throttle and steering the truck
@@ -87,6 +88,9 @@ class InputManager_ : public eng::Component, public DriveInputSource {
   private:
     void ShowHint(const eng::ObjectRef& hint);
     void ReadKeysAndPad();
+    // The scene's result screen, looked up again only once the last one has gone.
+    GUILevelManager* Result();
+    std::weak_ptr<GUILevelManager> result_;
     int keyThrottle_ = 0;  // -1 brake, 0 none, 1 accelerate, as the keys held it last frame
     int keySteer_ = 0;     // -1 left, 0 none, 1 right
 };

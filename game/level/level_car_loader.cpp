@@ -1,5 +1,10 @@
 #include "game/level/level_car_loader.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -7,6 +12,7 @@
 #include "engine/input/keyboard.h"
 #include "game/controls/cam_selecter.h"
 #include "game/controls/follow_camera_rig.h"
+#include "game/level/route_path.h"
 #include "game/menu/manager_main.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -126,7 +132,10 @@ std::string LevelCarLoader::ResolveName(const std::string& name) const {
 
 bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position) {
     // A scene without its spawn point still gets a truck, at the loader.
-    const glm::quat rotation = CreatePoint ? CreatePoint->transform().rotation() : transform().rotation();
+    return Spawn(name, position, CreatePoint ? CreatePoint->transform().rotation() : transform().rotation());
+}
+
+bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation) {
     eng::ObjectRef car = name.empty() ? nullptr : SpawnTruck(world(), name, position, rotation);
     std::string made = name;
     if (!car && name != kStarterTruck) {
@@ -169,10 +178,43 @@ void LevelCarLoader::HandOver() {
 
 void LevelCarLoader::Update() {
     const eng::Keyboard* kb = world().service<eng::Keyboard>();
-    if (!kb || !kb->WentDown(eng::Key::Z) || !ActiveCar) return;
+    if (kb && kb->WentDown(eng::Key::Z)) ResetToRoad();
+}
+
+// A truck on its roof or wedged off the track comes back upright on the road,
+// at the route's point nearest to it and facing the way on, so the player
+// loses a few metres at most and never lands in the ditch again. A scene
+// without a route (the proving ground) sets it upright where it is.
+void LevelCarLoader::ResetToRoad() {
+    if (!ActiveCar) return;
     const glm::vec3 at = ActiveCar->transform().position();
+    const std::string name = GameState::GetString(keys::CarName);
+    const RoutePath* route = world().FindObjectOfType<RoutePath>();
+    if (!route || route->points.empty()) {
+        LoadMyCarfrompos(name, at.x, at.y, at.z);
+        return;
+    }
+    const std::vector<glm::vec3>& points = route->points;
+    auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+    size_t nearest = 0;
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < points.size(); ++i)
+        if (const float d = glm::length(flat(points[i] - at)); d < best) {
+            best = d;
+            nearest = i;
+        }
+    // Facing the next point (the one before it at the route's end).
+    const bool last = nearest + 1 >= points.size();
+    const size_t from = last && nearest > 0 ? nearest - 1 : nearest;
+    const size_t to = last ? (route->loop ? 0 : nearest) : nearest + 1;
+    const glm::vec2 way = flat(points[to] - points[from]);
+    const float yaw = glm::length(way) > 1e-3f ? std::atan2(way.x, way.y) : 0.0f;
+    const glm::quat rotation = glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
     world().Destroy(*ActiveCar);
-    LoadMyCarfrompos(GameState::GetString(keys::CarName), at.x, at.y, at.z);
+    ActiveCar = nullptr;
+    const glm::vec3 p = points[nearest];
+    if (Spawn(ResolveName(name), glm::vec3(p.x, p.y + kSpawnHeight, p.z), rotation)) ResetMud(world());
+    eng::log::Info("truck reset on the road at route point " + std::to_string(nearest));
 }
 
 void LevelCarLoader::Destorycar() {
@@ -192,5 +234,6 @@ void LevelCarLoader::Register(eng::Registry& registry) {
         .Op("carloading", &LevelCarLoader::carloading)
         .Op("LoadAscCar", &LevelCarLoader::LoadAscCar)
         .Op("LoadMyCarfrompos", &LevelCarLoader::LoadMyCarfrompos)
-        .Op("Destorycar", &LevelCarLoader::Destorycar);
+        .Op("Destorycar", &LevelCarLoader::Destorycar)
+        .Op("ResetToRoad", &LevelCarLoader::ResetToRoad);
 }

@@ -33,6 +33,8 @@ class LevelCarLoader : public eng::Component {
     void LoadAscCar(std::string carName);
     void LoadMyCarfrompos(std::string carName, float x, float y, float z);
     void Destorycar();
+    // The HUD's reset button and the Z key: the truck upright on the road.
+    void ResetToRoad();
 
     static void Register(eng::Registry& registry);
 
@@ -43,6 +45,7 @@ class LevelCarLoader : public eng::Component {
     // Makes the truck at `position` with the spawn point's rotation; false
     // (logged) when the resource is missing.
     bool Spawn(const std::string& name, const glm::vec3& position);
+    bool Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation);
     void HandOver();
 };
 

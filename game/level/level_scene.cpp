@@ -21,6 +21,11 @@ void RebindForOneLevel(nlohmann::json& node, bool captionFromSceneName) {
     }
     if (!node.is_object()) return;
     if (node.value("type", "") == "GUILevelNoView") node["enabled"] = captionFromSceneName;
+    // The result screen's restart goes through the HUD manager, which reloads "Game".
+    if (node.value("component", "") == "GUILevelManager" && node.value("operation", "") == "Click_Restart") {
+        node = {{"object", "SceneLoader"}, {"component", "SceneLoader"}, {"operation", "RestartLevel"}};
+        return;
+    }
     if (node.contains("operation") && node.value("component", "") == "InputManager_") {
         const std::string op = node.value("operation", "");
         if (op == "Next_")

@@ -14,14 +14,14 @@ void LevelTimeUp::Update() {
     if (!clock || !clock->TimerOn || clock->Minutes != 0.0f || clock->Sec_ != 0.0f || clock->Milli_ != 0.0f)
         return;
     auto* result = world().FindObjectOfType<GUILevelManager>();
-    if (result && result->panelSuccess && result->panelSuccess->activeSelf()) return;  // finished first
+    if (result && result->finished) return;  // finished first
     shown = true;
     if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive()) {
         hud->Brake_Accel_Release();
         hud->Left_Right_Release();
         if (hud->_Levelfailed) hud->_Levelfailed->SetActive(true);
     }
-    if (result && result->panelControls) result->panelControls->SetActive(false);
+    if (result) result->TimeUp();
 }
 
 void LevelTimeUp::Register(eng::Registry& registry) {

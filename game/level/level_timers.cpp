@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/world.h"
+#include "game/level/gui_level_manager.h"
 
 namespace {
 
@@ -22,8 +23,19 @@ void LevelClock::Display() {
     if (Timerdisplay) Timerdisplay->text = Text();
 }
 
+void LevelClock::FindResult() {
+    auto* result = world().FindObjectOfType<GUILevelManager>(true);
+    result_ = result ? std::static_pointer_cast<GUILevelManager>(result->shared_from_this()) : nullptr;
+}
+
+bool LevelClock::Paused() const {
+    const auto result = result_.lock();
+    return result && result->alive() && result->paused;
+}
+
 void Timer_Script::Start() {
     world().time().timeScale = 1.0;
+    FindResult();
     if (Sec_ == 0.0f && Minutes >= 1.0f) {  // borrow a minute: 2:00 counts down from 1:60
         Minutes -= 1.0f;
         Sec_ = 60.0f;
@@ -31,7 +43,7 @@ void Timer_Script::Start() {
 }
 
 void Timer_Script::FixedUpdate() {
-    if (TimerOn) return;
+    if (TimerOn || Paused()) return;
     if (Milli_ < 59.0f) {
         Milli_ += 1.0f;
     } else {
@@ -49,7 +61,7 @@ void Timer_Script::FixedUpdate() {
     Display();
 }
 
-// The failed panel belongs to the level HUD, which shows it once it exists.
+// The failed panel is shown by the level's LevelTimeUp, which watches for this.
 void Timer_Script::TimeUp() {
     Minutes = Sec_ = Milli_ = 0.0f;
     TimerOn = true;
@@ -68,10 +80,11 @@ void Timer_Script::Continue_withGoldCoins() {
 
 void Timer_Script1::Start() {
     world().time().timeScale = 1.0;
+    FindResult();
 }
 
 void Timer_Script1::FixedUpdate() {
-    if (TimerOn) return;
+    if (TimerOn || Paused()) return;
     if (Milli_ < 59.0f) {
         Milli_ += 1.0f;
     } else {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
+
+class GUILevelManager;
 
 // The clock of a level, ticking once per physics step: 60 ticks make a
 // displayed second, so its real length follows the physics step length.
@@ -20,6 +23,13 @@ class LevelClock : public eng::Component {
 
   protected:
     void Display();
+    // Looks up the level's result screen once, at start.
+    void FindResult();
+    // The pause panel is up: a paused level's time stands still.
+    bool Paused() const;
+
+  private:
+    std::weak_ptr<GUILevelManager> result_;
 };
 
 // A countdown to the level's time limit; at zero the level is failed.

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/level/gui_level_manager.h"
 #include "game/menu/manager_main.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -49,6 +50,13 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
     }
     if (scene == scenes::NewTuning) return;  // training run end
     if (other.gameObject().layer != layermask_to_layer(mask) || eventon) return;
+    // Out of time, the level is lost: a truck that still rolls over the line
+    // is paid nothing and unlocks nothing.
+    if (const auto* result = world().FindObjectOfType<GUILevelManager>(); result && result->timeUp) {
+        eventon = true;
+        eng::log::Info("OnFinish after the time ran out: no reward");
+        return;
+    }
     eventon = true;
     OnFinishLine.Raise();
     eng::log::Info("OnFinish");

@@ -32,19 +32,35 @@ void Manager_Main::Awake() {
     mm = std::static_pointer_cast<Manager_Main>(shared_from_this());
 }
 
+// A stored id past the fleet (a store from a build with more trucks, or a
+// damaged one) shows the starter truck. The key keeps its value: it is the
+// player's, and the next browse writes a real id anyway.
+int Manager_Main::StoredCarId() {
+    const int stored = GameState::GetInt(keys::currentcarid);
+    if (stored >= 0 && stored < carCount()) return stored;
+    if (!warnedStoredId_) {
+        eng::log::Warning("menu: stored \"currentcarid\" " + std::to_string(stored) + " is not a truck (0.." +
+                          std::to_string(carCount() - 1) + "); showing truck 0");
+        warnedStoredId_ = true;
+    }
+    return 0;
+}
+
 // `mm` outlives the menu for the choice it holds, not for the scene: let the
 // showroom's objects go with it.
 void Manager_Main::OnDestroy() {
     for (auto* list : {&All_Cars, &All_CarsUI, &All_ChainedCarsUI, &All_CarnamesUI, &winchdisplayvfx,
                        &winchlinesdisplayvfx, &protips})
         list->clear();
-    for (auto* o : {&Play_btn, &Play_btn_text, &Buy_Btn, &Buy_Btn_text, &buy_Btn_center, &lock_image,
-                    &watchavideo, &watchvideo_txt, &ActiveTuning, &Inactivetuning, &CarSelectUI,
+    for (auto* o : {&coinsShort, &Play_btn, &Play_btn_text, &Buy_Btn, &Buy_Btn_text, &buy_Btn_center,
+                    &lock_image, &watchavideo, &watchvideo_txt, &ActiveTuning, &Inactivetuning, &CarSelectUI,
                     &CarSelectedUI, &blckscreen, &menu, &Camkit, &centercam, &currentcar})
         o->reset();
 }
 
 void Manager_Main::Start() {
+    // The showroom has filled the fleet by now; the wake step could not tell.
+    PresentCar_ID = StoredCarId();
     if (!protips.empty()) {
         ShowAll(protips, false);
         // Never the last tip, as the game always did; a single tip still shows.
@@ -77,7 +93,7 @@ void Manager_Main::ShowcaseStep() {
     const int count = GameState::GetInt(keys::playcount);
     if (count <= 1) {
         GameState::SetInt(keys::playcount, count + 1);
-        PresentCar_ID = GameState::GetInt(keys::currentcarid);
+        PresentCar_ID = StoredCarId();
     } else {
         GameState::SetInt(keys::playcount, 0);
         PresentCar_ID = lockcarnumber();
@@ -88,12 +104,19 @@ void Manager_Main::ShowcaseStep() {
 int Manager_Main::lockcarnumber() {
     // Bounded by the fleet: an id past the last truck would show nothing.
     for (int id = 1; id < carCount(); ++id)
-        if (GameState::GetInt(keys::Car(id)) != 1) return id;
+        if (!Owned(id)) return id;
     return 0;
 }
 
+// A truck priced at nothing is the player's from the start, like truck 0.
+bool Manager_Main::Owned(int id) const {
+    if (GameState::GetInt(keys::Car(id)) == 1) return true;
+    const int* price = At(All_car_Prices, id);
+    return price && *price == 0 && At(All_Cars, id);
+}
+
 bool Manager_Main::Drivable(int id) const {
-    return GameState::GetInt(keys::Car(id)) == 1 || UnlockedForTry(id);
+    return Owned(id) || UnlockedForTry(id);
 }
 
 // Trucks lent for a try come with the rewarded videos; until then none are.
@@ -130,6 +153,8 @@ void Manager_Main::Update() {
     Show(Inactivetuning, !tunable);
     if (auto* ui = gameObject().GetComponent<manager_Ui>()) ui->One_Update();
     RefreshEquipmentButtons();
+    if (coinsShort && coinsShort->activeSelf() && world().time().unscaledTime >= coinsShortUntil_)
+        Show(coinsShort, false);
 }
 
 void Manager_Main::carchange() {
@@ -181,14 +206,29 @@ void Manager_Main::Switched() {
 
 void Manager_Main::buy_Car() {
     const int* price = At(All_car_Prices, PresentCar_ID);
-    const int cost = price ? *price : 0;
+    if (!price || !At(All_Cars, PresentCar_ID)) {
+        // Never own a truck that is not in the showroom, for nothing.
+        eng::log::Warning("menu: no truck " + std::to_string(PresentCar_ID) + " to buy");
+        return;
+    }
+    const int cost = *price;
     const int coins = GameState::GetInt(keys::TotalCoinsGame);
     if (coins < cost) {
         eng::log::Info("you don't have enough coins");
+        ShowCoinsShort(static_cast<int64_t>(cost) - coins);
         return;
     }
     GameState::SetInt(keys::TotalCoinsGame, coins - cost);
     GameState::SetInt(keys::Car(PresentCar_ID), 1);
+}
+
+// The popup has closed already; the player still learns why nothing was bought.
+void Manager_Main::ShowCoinsShort(int64_t missing) {
+    if (!coinsShort) return;
+    const std::string count = std::to_string(missing);
+    SetLabel(coinsShort, "You need " + count + (missing == 1 ? " more coin" : " more coins"));
+    Show(coinsShort, true);
+    coinsShortUntil_ = world().time().unscaledTime + kCoinsShortSeconds;
 }
 
 void Manager_Main::Play_BtnFun() {
@@ -294,6 +334,7 @@ void Manager_Main::Register(eng::Registry& registry) {
         .Field("winchdisplayvfx", &Manager_Main::winchdisplayvfx)
         .Field("winchlinesdisplayvfx", &Manager_Main::winchlinesdisplayvfx)
         .Field("protips", &Manager_Main::protips)
+        .Field("coinsShort", &Manager_Main::coinsShort)
         .Op("NextCar", &Manager_Main::NextCar)
         .Op("PrevCar", &Manager_Main::PrevCar)
         .Op("sameCardisplay", &Manager_Main::sameCardisplay)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class Manager_Main : public eng::Component {
     eng::ObjectRef watchavideo, watchvideo_txt, ActiveTuning, Inactivetuning;
     eng::ObjectRef CarSelectUI, CarSelectedUI, blckscreen, menu, Camkit, centercam, currentcar;
     std::vector<eng::ObjectRef> winchdisplayvfx, winchlinesdisplayvfx, protips;
+    eng::ObjectRef coinsShort;  // a label: how many coins a failed purchase lacked, shown a moment
 
     void Awake() override;
     void Start() override;
@@ -64,12 +66,18 @@ class Manager_Main : public eng::Component {
     void UnlockNextLevel();
 
     int carCount() const { return static_cast<int>(All_Cars.size()); }
+    // True when the player owns the truck: bought, or priced at nothing.
+    bool Owned(int id) const;
     // True when the truck can be driven: owned, or lent for a try by videos.
     bool Drivable(int id) const;
 
     static void Register(eng::Registry& registry);
 
   private:
+    static constexpr double kCoinsShortSeconds = 2.5;
+    // "currentcarid", or 0 (logged once) when it names no truck of the fleet.
+    int StoredCarId();
+    void ShowCoinsShort(int64_t missing);
     void ShowcaseStep();
     void ShowNextCar();
     void ShowPrevCar();
@@ -77,4 +85,6 @@ class Manager_Main : public eng::Component {
     void Switched();
     static bool UnlockedForTry(int id);
     void RefreshEquipmentButtons();
+    bool warnedStoredId_ = false;
+    double coinsShortUntil_ = 0.0;  // unscaled time at which the coins message goes
 };

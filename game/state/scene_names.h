@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Names of the scenes of the build. The boot scene comes first and opens at launch.
@@ -19,6 +20,10 @@ inline constexpr int kNumberedLevels = 100;
 
 // "T1_" + n with at least two digits: 5 -> "T1_05", 100 -> "T1_100", 0 -> "T1_00".
 std::string NumberedLevel(int n);
+
+// The number of a numbered level scene ("T1_07" -> 7, "T1_100" -> 100); 0 for
+// every other scene, and for digits past the int range.
+int NumberOfLevelScene(std::string_view name);
 
 // Every scene in build order, boot first.
 std::vector<std::string> All();

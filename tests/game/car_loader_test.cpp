@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/level/landspace_car_loader.h"
+#include "game/level/route_path.h"
 #include "game/state/keys.h"
 #include "truck_world.h"
 
@@ -127,6 +128,46 @@ TEST_F(CarLoader, TheZKeyPutsTheTruckBackOnItsWheelsWhereItIs) {
     Steps(3);  // held, not pressed again: nothing more
     EXPECT_EQ(loader->ActiveCar, replaced);
     EXPECT_FALSE(old->alive());
+}
+
+TEST_F(CarLoader, AResetPutsTheTruckUprightOnTheNearestRoutePointFacingTheWayOn) {
+    GameState::SetString(keys::CarName, "Jeep_03");
+    Open("Game");
+    auto route = world.FindByPath("Level1")->AddComponent<RoutePath>();
+    route->points = {{0, 0, 0}, {0, 0, 10}, {0, 1, 20}, {10, 1, 30}};
+    struct Case {
+        glm::vec3 truck;   // where it lies, on its roof
+        glm::vec3 point;   // the route point it comes back at
+        float yawDegrees;  // facing the next point (the last one: along the last stretch)
+    };
+    const std::vector<Case> cases = {
+        {{1, 0.3f, 9}, {0, 0, 10}, 0.0f},
+        {{-6, 2, -3}, {0, 0, 0}, 0.0f},
+        {{20, 0.5f, 30}, {10, 1, 30}, 45.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.truck.x << " " << c.truck.z);
+        eng::ObjectRef old = loader->ActiveCar;
+        old->transform().SetPosition(c.truck);
+        old->transform().SetRotation(glm::quat(glm::radians(glm::vec3(0, 0, 150))));
+        loader->ResetToRoad();
+        ASSERT_TRUE(loader->ActiveCar);
+        EXPECT_NE(loader->ActiveCar, old);
+        const glm::vec3 at = loader->ActiveCar->transform().position();
+        EXPECT_NEAR(at.x, c.point.x, 1e-4f);
+        EXPECT_NEAR(at.y, c.point.y + 1.5f, 1e-4f) << "dropped from the spawn height over the road";
+        EXPECT_NEAR(at.z, c.point.z, 1e-4f);
+        ExpectRotation(*loader->ActiveCar, glm::quat(glm::radians(glm::vec3(0, c.yawDegrees, 0))));
+        EXPECT_EQ(loader->camkit->GetComponent<FollowCameraRig>()->target, loader->ActiveCar);
+        Steps(1);
+        EXPECT_FALSE(old->alive());
+    }
+    // The Z key is the same reset.
+    loader->ActiveCar->transform().SetPosition(glm::vec3(1, 0.3f, 9));
+    keyboard.Report(eng::Key::Z, true);
+    Steps(1);
+    keyboard.Report(eng::Key::Z, false);
+    EXPECT_NEAR(loader->ActiveCar->transform().position().z, 10.0f, 0.05f);
 }
 
 TEST_F(CarLoader, WithoutAKnownTruckTheStarterTruckIsLoaded) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/level/level_timers.h"
 #include "game/level/result_widgets.h"
 #include "game/level/start_finish_lines.h"
+#include "game/state/coins.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_loader.h"
@@ -59,12 +61,13 @@ class LevelResultTest : public ::testing::Test {
     std::shared_ptr<GUILevelManager> Result() {
         auto o = world_.CreateObject("Result");
         auto m = std::make_shared<GUILevelManager>();
-        for (auto* slot :
-             {&m->panelSuccess, &m->panelControls, &m->FullyCompleted, &m->damagelb, &m->coinstotal}) {
+        for (auto* slot : {&m->panelSuccess, &m->panelControls, &m->panelButtons, &m->panelPause,
+                           &m->FullyCompleted, &m->damagelb, &m->coinstotal}) {
             *slot = world_.CreateObject("Panel", o.get());
             (*slot)->AddComponent<eng::Label>();
         }
         m->panelSuccess->SetActive(false);
+        m->panelPause->SetActive(false);
         m->FullyCompleted->SetActive(false);
         m->damageLB = world_.CreateObject("DamageLB", o.get())->AddComponent<eng::Label>();
         m->totalPoint = world_.CreateObject("TotalPoint", o.get())->AddComponent<eng::Label>();
@@ -201,6 +204,92 @@ TEST_F(LevelResultTest, CountdownBorrowsAMinuteTicksSixtyAStepAndEndsAtZero) {
     EXPECT_TRUE(timer->enabled());
     Frames(1);
     EXPECT_EQ(timer->Text(), "0:10:1");
+}
+
+TEST_F(LevelResultTest, ALevelsClocksStandStillWhilePaused) {
+    auto result = Result();
+    auto o = world_.CreateObject("Clocks");
+    auto countdown = std::make_shared<Timer_Script>();
+    countdown->Sec_ = 1;
+    countdown->Milli_ = 58;
+    o->AddComponent(countdown);
+    auto watch = std::make_shared<Timer_Script1>();
+    watch->Sec_ = 7;
+    o->AddComponent(watch);
+    Frames(1);
+    EXPECT_EQ(countdown->Text(), "0:1:59");
+    result->Click_Pause();
+    EXPECT_TRUE(result->paused);
+    Frames(600);  // ten seconds behind the pause panel
+    EXPECT_EQ(countdown->Text(), "0:1:59");
+    EXPECT_EQ(watch->Text(), "0:7:1");
+    EXPECT_FALSE(countdown->TimerOn);
+    result->Click_Contunie();
+    Frames(1);
+    EXPECT_EQ(countdown->Text(), "0:0:0");
+    EXPECT_TRUE(countdown->TimerOn);
+    EXPECT_EQ(watch->Text(), "0:7:2");
+}
+
+TEST_F(LevelResultTest, AfterTheTimeRanOutTheFinishPaysNothingAndNothingBringsTheControlsBack) {
+    store_->SetInt(keys::CurLev, 3);
+    store_->SetInt(keys::HighLev, 3);
+    store_->SetInt(keys::TotalCoinsGame, 100);
+    auto result = Result();
+    result->TimeUp();
+    EXPECT_FALSE(result->panelControls->activeSelf());
+    result->Click_Pause();
+    EXPECT_FALSE(result->panelPause->activeSelf()) << "nothing left to pause";
+    result->Click_Contunie();
+    EXPECT_FALSE(result->panelControls->activeSelf());
+    eng::log::Capture cap;
+    Finish()->OnTriggerEnter(*collider_);
+    EXPECT_EQ(store_->GetInt(keys::TotalCoinsGame), 100);
+    EXPECT_EQ(store_->GetInt(keys::HighLev), 3);
+    EXPECT_EQ(store_->GetInt(keys::Review), 0);
+    EXPECT_FALSE(result->panelSuccess->activeSelf());
+    EXPECT_EQ(cap.Count("OnFinish"), 1u) << "only the line saying why nothing was paid";
+
+    // The back key leaves, as the failed panel's home button does.
+    result->Back();
+    EXPECT_TRUE(SceneLoader::gomain);
+    SceneLoader::gomain = false;
+}
+
+TEST_F(LevelResultTest, AFinishedLevelKeepsItsControlsAwayAndTheBackKeyGoesHome) {
+    auto result = Result();
+    result->Back();
+    EXPECT_TRUE(result->panelPause->activeSelf()) << "while driving, the back key pauses";
+    result->Back();
+    EXPECT_FALSE(result->panelPause->activeSelf()) << "and on the pause panel it continues";
+    EXPECT_TRUE(result->panelControls->activeSelf());
+
+    Finish()->OnTriggerEnter(*collider_);
+    EXPECT_TRUE(result->finished);
+    result->Click_Contunie();
+    EXPECT_FALSE(result->panelControls->activeSelf());
+    EXPECT_FALSE(SceneLoader::gomain);
+    result->Back();
+    EXPECT_FALSE(result->panelPause->activeSelf());
+    EXPECT_FALSE(result->panelSuccess->activeSelf());
+    EXPECT_TRUE(SceneLoader::gomain) << "what the panel's home button does";
+    SceneLoader::gomain = false;
+    result->Back();
+    EXPECT_FALSE(SceneLoader::gomain) << "one press, one load";
+}
+
+TEST(Coins, TheTotalHoldsAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int total, delta, expected;
+    };
+    for (const Case& c : std::vector<Case>{{5, 3, 8},
+                                           {100, -500, -400},
+                                           {kMax - 100, 1000, kMax},
+                                           {kMax, 2500, kMax},
+                                           {kMin + 100, -500, kMin},
+                                           {kMax, kMin, -1}})
+        EXPECT_EQ(coins::SaturatingAdd(c.total, c.delta), c.expected) << c.total << " + " << c.delta;
 }
 
 TEST_F(LevelResultTest, StopwatchCarriesSecondsIntoMinutes) {
