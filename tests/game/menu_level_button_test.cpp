@@ -82,4 +82,23 @@ TEST_F(MenuLevelButtonTest, OnlyEnabledButtonsListenAndNoneOutliveTheScene) {
     Manager_Main::LevelUnlocked.Raise();
 }
 
+// A truck priced at nothing is the player's from the start: no padlock, and
+// the showcase of the first locked truck passes it by.
+TEST_F(MenuLevelButtonTest, ATruckPricedAtNothingIsOwnedFromTheStart) {
+    auto o = world_.CreateObject("Main");
+    auto cars = std::make_shared<Manager_Main>();
+    for (int i = 0; i < 4; ++i)
+        cars->All_Cars.push_back(world_.CreateObject("Truck" + std::to_string(i)));
+    cars->All_car_Prices = {0, 0, 500, 800};
+    o->AddComponent(cars);
+    EXPECT_TRUE(cars->Owned(1));
+    EXPECT_TRUE(cars->Drivable(1));
+    EXPECT_FALSE(cars->Owned(2));
+    EXPECT_EQ(cars->lockcarnumber(), 2);
+    GameState::SetInt(keys::Car(2), 1);
+    EXPECT_EQ(cars->lockcarnumber(), 3);
+    EXPECT_FALSE(cars->Owned(7)) << "no truck there, whatever its price";
+    EXPECT_EQ(store_->GetInt(keys::Car(1)), 0) << "nothing written for it";
+}
+
 }  // namespace

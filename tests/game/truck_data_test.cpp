@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
@@ -45,6 +47,37 @@ TEST(TruckFleet, HasTwelveDistinctTrucksWithTheStarterFirst) {
     EXPECT_TRUE(names.count("Jeep_03"));
     EXPECT_TRUE(names.count("Jeep_New"));
     EXPECT_EQ(fleet[0].price, 0) << "the starter truck is free";
+    for (size_t i = 1; i < fleet.size(); ++i)
+        EXPECT_GT(fleet[i].price, 0) << fleet[i].name << ": a price of 0 would own it from the start";
+}
+
+// The showroom's price list is a value of the menu scene; it must ask what
+// the truck files say, truck by truck.
+TEST(TruckFleet, TheShowroomAsksEachTrucksOwnPrice) {
+    std::ifstream in(AssetsDir() + "/scenes/Main.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    std::vector<std::string> trucks;
+    std::vector<int> prices;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        for (const auto& c : node.value("components", nlohmann::json::array())) {
+            if (c.value("type", "") == "ShowroomBuilder")
+                trucks = c.at("trucks").get<std::vector<std::string>>();
+            if (c.value("type", "") == "Manager_Main")
+                prices = c.at("All_car_Prices").get<std::vector<int>>();
+        }
+        for (const auto& child : node.value("children", nlohmann::json::array()))
+            walk(child);
+    };
+    for (const auto& root : scene.at("objects"))
+        walk(root);
+    const auto& fleet = Fleet();
+    ASSERT_EQ(trucks.size(), fleet.size());
+    ASSERT_EQ(prices.size(), fleet.size());
+    for (size_t i = 0; i < fleet.size(); ++i) {
+        EXPECT_EQ(trucks[i], fleet[i].name) << "showroom place " << i;
+        EXPECT_EQ(prices[i], fleet[i].price) << fleet[i].name;
+    }
 }
 
 // A valid truck to break one piece at a time.
