@@ -318,7 +318,8 @@ TEST_F(LevelBuild, ANumberedSceneIsTheGameHudWithOneGeneratedLevel) {
         EXPECT_EQ(next[0].operation, "NextLevel");
         // Finishable: the autopilot gets the starter truck to the success panel.
         Autopilot::Engage(true);
-        eng::GameObject* success = result->panelSuccess.get();
+        // The last numbered level ends on the fully-completed panel instead.
+        eng::GameObject* success = (number == 100 ? result->FullyCompleted : result->panelSuccess).get();
         for (int s = 0; s < 150 && !success->activeSelf(); ++s)
             Seconds(1.0);
         Autopilot::Engage(false);
