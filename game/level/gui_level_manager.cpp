@@ -16,17 +16,16 @@
 using game::SetLabel;
 using game::Show;
 
-// Joined once, at start; a disable leaves for good (a level scene never
-// re-enables its result screen).
-// In the wake pass, so a request made from the scene's first frame on (a
-// next level) is never overwritten.
+// The loader's level number outlives its scene; a level opened any other
+// way ("Game" from the menu) must not be paid as the last numbered level the
+// player happened to open before. Set in the wake pass, so a request made
+// from the scene's first frame on (a next level) is never overwritten.
 void GUILevelManager::Awake() {
-    // The loader's level number outlives its scene; a level opened any other
-    // way ("Game" from the menu) must not be paid as the last numbered level
-    // the player happened to open before.
     SceneLoader::_levelNo = scenes::NumberOfLevelScene(world().activeSceneName());
 }
 
+// Joined once, at start; a disable leaves for good (a level scene never
+// re-enables its result screen).
 void GUILevelManager::Start() {
     level_damage = 0;
     StartDedect::OnStartLine.Add(this, &GUILevelManager::StartDedect__OnStartLine);

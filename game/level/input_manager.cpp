@@ -91,14 +91,15 @@ void InputManager_::Ramp() {
     HoldPose(Anim_Brake, animBrakeval);
 }
 
+// Looked up once: the result screen lives as long as the level scene does.
 GUILevelManager* InputManager_::Result() {
-    std::shared_ptr<GUILevelManager> held = result_.lock();
-    if (!held || !held->alive()) {
+    if (!resultLooked_) {
+        resultLooked_ = true;
         auto* found = world().FindObjectOfType<GUILevelManager>(true);
-        held = found ? std::static_pointer_cast<GUILevelManager>(found->shared_from_this()) : nullptr;
-        result_ = held;
+        if (found) result_ = std::static_pointer_cast<GUILevelManager>(found->shared_from_this());
     }
-    return held.get();
+    const std::shared_ptr<GUILevelManager> held = result_.lock();
+    return held && held->alive() ? held.get() : nullptr;
 }
 
 // Keys and pad buttons act only when what they hold changes, through the same

@@ -88,9 +88,10 @@ class InputManager_ : public eng::Component, public DriveInputSource {
   private:
     void ShowHint(const eng::ObjectRef& hint);
     void ReadKeysAndPad();
-    // The scene's result screen, looked up again only once the last one has gone.
+    // The scene's result screen; null in a scene without one.
     GUILevelManager* Result();
     std::weak_ptr<GUILevelManager> result_;
+    bool resultLooked_ = false;
     int keyThrottle_ = 0;  // -1 brake, 0 none, 1 accelerate, as the keys held it last frame
     int keySteer_ = 0;     // -1 left, 0 none, 1 right
 };
