@@ -99,6 +99,13 @@ void GUILevelManager::TimeUp() {
     Show(panelControls, false);
 }
 
+void GUILevelManager::TimeExtended() {
+    if (!timeUp) return;
+    timeUp = false;
+    if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive()) Show(hud->_Levelfailed, false);
+    Show(panelControls, true);
+}
+
 void GUILevelManager::Back() {
     if (leaving_) return;  // one press leaves; the next must not ask for a second load
     if (Over()) {

@@ -50,8 +50,10 @@ class GUILevelManager : public eng::Component {
     void Click_Restart();
     void videoAdClick();
 
-    // The countdown ran out: the driving controls go for good.
+    // The countdown ran out: the driving controls go until the countdown is
+    // given more time (TimeExtended), if it ever is.
     void TimeUp();
+    void TimeExtended();
     // The back key (Escape, Android back, pad Start): pause, continue, or
     // leave a finished or failed level as that panel's home button does.
     void Back();

@@ -52,6 +52,7 @@ void RegisterLevelResultTypes(eng::Registry& registry) {
         .Op("Click_Restart", &GUILevelManager::Click_Restart)
         .Op("videoAdClick", &GUILevelManager::videoAdClick)
         .Op("TimeUp", &GUILevelManager::TimeUp)
+        .Op("TimeExtended", &GUILevelManager::TimeExtended)
         .Op("Back", &GUILevelManager::Back)
         .Op("CarDamage__OnDamage", &GUILevelManager::CarDamage__OnDamage);
     RegisterClock(registry.Register<Timer_Script>("Timer_Script")

@@ -8,11 +8,14 @@
 #include "game/level/level_timers.h"
 
 void LevelTimeUp::Update() {
-    if (shown) return;
     const auto* clock = gameObject().GetComponent<Timer_Script>();
-    // A clock stopped at zero has run out; one stopped anywhere else was stopped.
-    if (!clock || !clock->TimerOn || clock->Minutes != 0.0f || clock->Sec_ != 0.0f || clock->Milli_ != 0.0f)
+    // A clock stopped at zero has run out; one stopped anywhere else was
+    // stopped. A countdown given more time runs again and may run out again.
+    if (!clock || !clock->TimerOn || clock->Minutes != 0.0f || clock->Sec_ != 0.0f || clock->Milli_ != 0.0f) {
+        shown = false;
         return;
+    }
+    if (shown) return;
     auto* result = world().FindObjectOfType<GUILevelManager>();
     if (result && result->finished) return;  // finished first
     shown = true;

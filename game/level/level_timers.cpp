@@ -28,9 +28,14 @@ void LevelClock::FindResult() {
     result_ = result ? std::static_pointer_cast<GUILevelManager>(result->shared_from_this()) : nullptr;
 }
 
+std::shared_ptr<GUILevelManager> LevelClock::Result() const {
+    auto result = result_.lock();
+    return result && result->alive() ? result : nullptr;
+}
+
 bool LevelClock::Paused() const {
-    const auto result = result_.lock();
-    return result && result->alive() && result->paused;
+    const auto result = Result();
+    return result && result->paused;
 }
 
 void Timer_Script::Start() {
@@ -68,10 +73,12 @@ void Timer_Script::TimeUp() {
     SetEnabled(false);
 }
 
+// More time reopens a level lost to the clock.
 void Timer_Script::Continue_afterwatchvideo() {
     SetEnabled(true);
     Sec_ = 10.0f;
     TimerOn = false;
+    if (const auto result = Result()) result->TimeExtended();
 }
 
 void Timer_Script::Continue_withGoldCoins() {

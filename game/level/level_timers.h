@@ -25,6 +25,8 @@ class LevelClock : public eng::Component {
     void Display();
     // Looks up the level's result screen once, at start.
     void FindResult();
+    // The level's result screen while it lives; null without one.
+    std::shared_ptr<GUILevelManager> Result() const;
     // The pause panel is up: a paused level's time stands still.
     bool Paused() const;
 

@@ -51,9 +51,9 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
     if (scene == scenes::NewTuning) return;  // training run end
     if (other.gameObject().layer != layermask_to_layer(mask) || eventon) return;
     // Out of time, the level is lost: a truck that still rolls over the line
-    // is paid nothing and unlocks nothing.
+    // is paid nothing and unlocks nothing. The line stays armed for a level
+    // given more time.
     if (const auto* result = world().FindObjectOfType<GUILevelManager>(); result && result->timeUp) {
-        eventon = true;
         eng::log::Info("OnFinish after the time ran out: no reward");
         return;
     }

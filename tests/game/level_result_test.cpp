@@ -256,6 +256,28 @@ TEST_F(LevelResultTest, AfterTheTimeRanOutTheFinishPaysNothingAndNothingBringsTh
     SceneLoader::gomain = false;
 }
 
+TEST_F(LevelResultTest, ACountdownGivenMoreTimeReopensTheLevel) {
+    auto result = Result();
+    auto o = world_.CreateObject("Clock");
+    auto countdown = std::make_shared<Timer_Script>();
+    countdown->Sec_ = 1;
+    countdown->Milli_ = 59;
+    o->AddComponent(countdown);
+    Frames(1);
+    ASSERT_TRUE(countdown->TimerOn);
+    result->TimeUp();
+    auto finish = Finish();
+    finish->OnTriggerEnter(*collider_);
+    EXPECT_FALSE(result->panelSuccess->activeSelf());
+
+    countdown->Continue_withGoldCoins();
+    EXPECT_FALSE(result->timeUp);
+    EXPECT_TRUE(result->panelControls->activeSelf());
+    finish->OnTriggerEnter(*collider_);
+    EXPECT_TRUE(result->panelSuccess->activeSelf()) << "the line stayed armed";
+    EXPECT_EQ(store_->GetInt(keys::TotalCoinsGame), 2500);
+}
+
 TEST_F(LevelResultTest, AFinishedLevelKeepsItsControlsAwayAndTheBackKeyGoesHome) {
     auto result = Result();
     result->Back();
