@@ -13,6 +13,7 @@
 #include "game/controls/follow_camera_rig.h"
 #include "game/controls/music_manager.h"
 #include "game/level/autopilot.h"
+#include "game/level/distance_to_finish.h"
 #include "game/level/input_manager.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_result_types.h"
@@ -44,6 +45,7 @@ void RegisterTypes(eng::Registry& registry) {
     RegisterLevelTypes(registry);
     LevelBuilder::Register(registry);
     LevelTimeUp::Register(registry);
+    DistanceToFinish::Register(registry);
     RegisterContentTypes(registry);
     RegisterMenuTypes(registry);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
@@ -92,6 +93,16 @@ void UiLayout::Visit(GameObject& object, const UiNode& parent) {
     node.size = extent;
     node.alpha = parent.alpha;
     node.shade = parent.shade;
+    node.clipped = parent.clipped;
+    node.clipMin = parent.clipMin;
+    node.clipMax = parent.clipMax;
+    if (auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
+        glm::vec2 lo, hi;
+        node.Bounds(lo, hi);
+        node.clipMin = node.clipped ? glm::max(lo, parent.clipMin) : lo;
+        node.clipMax = node.clipped ? glm::min(hi, parent.clipMax) : hi;
+        node.clipped = true;
+    }
     if (auto* p = object.GetComponent<Panel>(); p && p->isActiveAndEnabled())
         node.alpha *= std::clamp(p->alpha, 0.0f, 1.0f);
     if (auto* b = object.GetComponent<Button>(); b && b->enabled()) {

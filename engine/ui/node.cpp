@@ -1,8 +1,10 @@
 #include "engine/ui/node.h"
 
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+#include <initializer_list>
 
 namespace eng {
 
@@ -15,9 +17,19 @@ bool UiNode::ToLocal(glm::vec2 canvasPoint, glm::vec2& local) const {
 }
 
 bool UiNode::Contains(glm::vec2 canvasPoint) const {
+    if (!InClip(canvasPoint)) return false;
     glm::vec2 p;
     if (!ToLocal(canvasPoint, p)) return false;
     return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+}
+
+void UiNode::Bounds(glm::vec2& lo, glm::vec2& hi) const {
+    lo = hi = ToCanvas(min);
+    for (glm::vec2 corner : {min + glm::vec2(size.x, 0.0f), min + glm::vec2(0.0f, size.y), min + size}) {
+        const glm::vec2 c = ToCanvas(corner);
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
 }
 
 glm::vec2 UiNode::axisScale() const {

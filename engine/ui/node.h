@@ -18,6 +18,9 @@ struct UiNode {
     glm::vec2 size{0.0f};
     float alpha = 1.0f;  // product of the panel alphas above and on it
     float shade = 1.0f;  // a pressed or disabled button darkens what it shows
+    // The view a RectMask above cuts it to, in canvas units (axis-aligned).
+    bool clipped = false;
+    glm::vec2 clipMin{0.0f}, clipMax{0.0f};
 
     glm::vec2 ToCanvas(glm::vec2 local) const {
         const glm::vec3 p = toCanvas * glm::vec3(local, 1.0f);
@@ -25,7 +28,14 @@ struct UiNode {
     }
     // The point in the object's own space; false when the map is degenerate (scale 0).
     bool ToLocal(glm::vec2 canvasPoint, glm::vec2& local) const;
+    // Inside the rectangle and inside the view that clips it.
     bool Contains(glm::vec2 canvasPoint) const;
+    bool InClip(glm::vec2 canvasPoint) const {
+        return !clipped || (canvasPoint.x >= clipMin.x && canvasPoint.y >= clipMin.y &&
+                            canvasPoint.x <= clipMax.x && canvasPoint.y <= clipMax.y);
+    }
+    // The rectangle's axis-aligned bounds in canvas units.
+    void Bounds(glm::vec2& lo, glm::vec2& hi) const;
     glm::vec2 center() const { return ToCanvas(min + size * 0.5f); }
     // Canvas units per local unit along x and y (the scales, rotation left out).
     glm::vec2 axisScale() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/ui/font.h"
 #include "engine/ui/node.h"
@@ -17,6 +18,14 @@ void FitAspect(glm::vec2& min, glm::vec2& size, float aspect) {
         fit.y = size.x / aspect;
     min += (size - fit) * 0.5f;
     size = fit;
+}
+
+void SpriteArea(const SpriteAtlas::Sprite& sprite, bool preserveAspect, glm::vec2& min, glm::vec2& size) {
+    // A nine-sliced frame keeps its shape by its corners; fitting its square
+    // source into a wide button would shrink the plate to a square under a
+    // caption that no longer fits, so frames always fill their rectangle.
+    if (preserveAspect && sprite.border <= 0 && sprite.w > 0 && sprite.h > 0)
+        FitAspect(min, size, static_cast<float>(sprite.w) / static_cast<float>(sprite.h));
 }
 
 HAlign HAlignFrom(std::string_view name) {
@@ -79,8 +88,7 @@ bool Painter::DrawSprite(const UiNode& node, glm::vec2 min, glm::vec2 size, std:
                          glm::vec4 color, bool preserveAspect, float fill) {
     const SpriteAtlas::Sprite* s = res_.atlas().Find(name);
     if (!s) return false;
-    if (preserveAspect && s->w > 0 && s->h > 0)
-        FitAspect(min, size, static_cast<float>(s->w) / static_cast<float>(s->h));
+    SpriteArea(*s, preserveAspect, min, size);
     // Nine-slice borders scale with the UI, a 128-pixel sprite's corners at
     // about a third of its size.
     SpriteQuads(ToScreen(node, min, size), name, Tinted(node, color), fill, scale_ * 0.5f);
@@ -135,6 +143,17 @@ void Painter::ScreenText(const Rect2D& rect, std::string_view text, const TextSt
         const float d = std::max(1.0f, px / 16.0f);
         pass({d, d}, {0.0f, 0.0f, 0.0f, style.color.w * 0.55f});
     }
+    if (style.outline > 0.0f) {
+        // Eight offset copies: at these widths the gaps between them are
+        // under a pixel, and the glyph atlas needs no second, fattened set.
+        const float r = std::max(1.0f, std::round(style.outline));
+        const float d = std::round(r * 0.7071f);
+        const glm::vec4 rim{style.outlineColor.x, style.outlineColor.y, style.outlineColor.z,
+                            style.outlineColor.w * style.color.w};
+        for (glm::vec2 o : {glm::vec2(-r, 0), glm::vec2(r, 0), glm::vec2(0, -r), glm::vec2(0, r),
+                            glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)})
+            pass(o, rim);
+    }
     pass({0, 0}, style.color);
 }
 
@@ -143,6 +162,7 @@ void Painter::DrawText(const UiNode& node, glm::vec2 min, glm::vec2 size, std::s
     TextStyle s = style;
     s.color = Tinted(node, style.color);
     s.fontSize = style.fontSize * scale_ * node.axisScale().y;
+    s.outline = style.outline * scale_ * node.axisScale().y;
     ScreenText(ToScreen(node, min, size), text, s);
 }
 

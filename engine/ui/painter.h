@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/render/canvas2d.h"
+#include "engine/ui/sprite_atlas.h"
 
 namespace eng {
 
@@ -24,6 +25,8 @@ struct TextStyle {
     VAlign verticalAlign = VAlign::Middle;
     bool wrap = false;
     bool shadow = false;
+    float outline = 0.0f;  // rim width, in the same units as fontSize; 0 = none
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
 };
 
 // Turns widget drawing into canvas quads. Widgets speak in their own space
@@ -33,6 +36,9 @@ struct TextStyle {
 // Shrinks the rectangle (min, size) to the largest one of `aspect` (width /
 // height) centred inside it, for pictures that keep their proportions.
 void FitAspect(glm::vec2& min, glm::vec2& size, float aspect);
+// Where a sprite draws inside the rectangle (min, size): a picture that keeps
+// its aspect is fitted, a nine-sliced frame always fills it.
+void SpriteArea(const SpriteAtlas::Sprite& sprite, bool preserveAspect, glm::vec2& min, glm::vec2& size);
 
 class Painter {
   public:

@@ -55,7 +55,10 @@ void RegisterUiTypes(Registry& registry) {
         .Field("align", &Label::align)
         .Field("verticalAlign", &Label::verticalAlign)
         .Field("wrap", &Label::wrap)
-        .Field("shadow", &Label::shadow);
+        .Field("shadow", &Label::shadow)
+        .Field("outline", &Label::outline)
+        .Field("outlineColor", &Label::outlineColor);
+    registry.Register<RectMask>("RectMask");
     registry.Register<Panel>("Panel")
         .Field("alpha", &Panel::alpha)
         .Field("color", &Panel::color)

@@ -23,6 +23,27 @@ bool LocalPoint(const UiNode& node, glm::vec2 screen, glm::vec2& local) {
     return node.ToLocal(CanvasPoint(node, screen), local);
 }
 
+// A node's clipping view on screen (pixels, origin top-left, y down).
+Rect2D ClipOnScreen(const UiNode& node, glm::vec2 screen) {
+    const float s = node.canvas ? node.canvas->scale() : 1.0f;
+    const glm::vec2 lo = node.clipMin * s, hi = node.clipMax * s;
+    return {lo.x, screen.y - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Whether any of the node shows through its clipping view.
+bool InView(const UiNode& node) {
+    if (!node.clipped) return true;
+    glm::vec2 lo, hi;
+    node.Bounds(lo, hi);
+    return lo.x < node.clipMax.x && hi.x > node.clipMin.x && lo.y < node.clipMax.y && hi.y > node.clipMin.y;
+}
+
+bool IsAncestor(const GameObject& maybe, const GameObject& of) {
+    for (const GameObject* p = of.parent(); p; p = p->parent())
+        if (p == &maybe) return true;
+    return false;
+}
+
 template <class T>
 T* Live(const std::weak_ptr<Component>& w) {
     auto c = w.lock();
@@ -41,8 +62,12 @@ void UiSystem::Register(World& world) {
 
 UiSystem::Target UiSystem::TopTarget(glm::vec2 screen) const {
     const auto& nodes = layout_.nodes();
+    const GameObject* wall = nullptr;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (!Over(*it, screen)) continue;
+        // Behind a panel only the button the panel belongs to is in reach
+        // (a level's lock overlay must not block its own tap).
+        if (wall && !IsAncestor(*it->object, *wall)) return {};
         for (const auto& c : it->object->components()) {
             if (!c->alive() || !c->enabled()) continue;
             if (auto* b = dynamic_cast<Button*>(c.get()); b && b->interactable) return {b, &*it};
@@ -51,7 +76,7 @@ UiSystem::Target UiSystem::TopTarget(glm::vec2 screen) const {
         }
         // A visible panel is a wall: what lies behind it is out of reach.
         if (auto* p = it->object->GetComponent<Panel>(); p && p->enabled() && it->alpha * p->color.w > 0.01f)
-            return {};
+            wall = wall ? wall : it->object;
     }
     return {};
 }
@@ -147,10 +172,13 @@ void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
     layout_.Build(world, screen);
     Painter painter(canvas, resources_, screen);
     for (const UiNode& node : layout_.nodes()) {
+        if (!InView(node)) continue;
         painter.SetScale(node.canvas ? node.canvas->scale() : 1.0f);
+        if (node.clipped) canvas.PushClip(ClipOnScreen(node, screen));
         for (const auto& c : node.object->components())
             if (c->alive() && c->enabled())
                 if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Draw(painter, node);
+        if (node.clipped) canvas.PopClip();
     }
     painter.SetScale(1.0f);
     overlay_.Begin(&painter, screen);
@@ -169,7 +197,7 @@ GameObject* UiSystem::HitTest(glm::vec2 screen) const {
         const TouchCollider* tc = it->object->GetComponent<TouchCollider>();
         if (!tc || !tc->enabled()) continue;
         glm::vec2 p;
-        if (!LocalPoint(*it, screen, p)) continue;
+        if (!it->InClip(CanvasPoint(*it, screen)) || !LocalPoint(*it, screen, p)) continue;
         const glm::vec2 lo = it->min - glm::vec2(tc->padding),
                         hi = it->min + it->size + glm::vec2(tc->padding);
         bool hit = false;

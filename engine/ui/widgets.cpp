@@ -37,6 +37,8 @@ void Label::Draw(Painter& painter, const UiNode& node) {
     s.verticalAlign = VAlignFrom(verticalAlign);
     s.wrap = wrap;
     s.shadow = shadow;
+    s.outline = outline;
+    s.outlineColor = outlineColor;
     painter.DrawText(node, node.min, node.size, text, s);
 }
 

@@ -38,6 +38,9 @@ class Label : public Graphic {
     std::string verticalAlign = "middle";  // "top", "middle", "bottom"
     bool wrap = false;                     // break lines at the rectangle's width
     bool shadow = false;                   // a soft dark copy behind, for text over the 3D scene
+    // A rim round every glyph, so text stays readable on any ground (white on snow).
+    float outline = 0.0f;  // reference pixels; 0 = none
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
 
     void Draw(Painter& painter, const UiNode& node) override;
     glm::vec4* tint() override { return &color; }
@@ -63,7 +66,7 @@ class Sprite : public Graphic {
   public:
     std::string sprite;
     glm::vec4 color{1.0f};
-    bool preserveAspect = false;  // fit inside the rectangle instead of stretching
+    bool preserveAspect = false;  // fit inside the rectangle instead of stretching (not frames)
     float fillAmount = 1.0f;
 
     void Draw(Painter& painter, const UiNode& node) override;
@@ -176,6 +179,11 @@ class ScrollBar : public Graphic {
     void Draw(Painter& painter, const UiNode& node) override;
     glm::vec4* tint() override { return &color; }
 };
+
+// Clips what its children draw, and where a finger reaches them, to its own
+// rectangle: the view of a strip of pages that slides under it. A child
+// wholly outside the view is neither drawn nor touchable.
+class RectMask : public Component {};
 
 // A touch area found by the UI's hit test (UiSystem::HitTest): the touch
 // steering panel tags its wheel, pedals and buttons ("steeringwheel",

@@ -19,6 +19,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
 #include "game/content/proving_ground.h"
+#include "game/level/distance_to_finish.h"
 #include "game/level/level_time_up.h"
 #include "game/level/level_timers.h"
 #include "game/level/result_widgets.h"
@@ -141,6 +142,11 @@ void LevelBuilder::Lines() {
         }
         finish.AddComponent(confetti);
     }
+    auto left = std::make_shared<DistanceToFinish>();
+    left->label = distanceLabel;
+    left->route = data_.route;
+    left->finish = FinishDistance(data_);
+    gameObject().AddComponent(left);
 }
 
 // Unseen walls on the crest of an open map's rim: the slope turns most
@@ -493,5 +499,6 @@ void LevelBuilder::Register(eng::Registry& registry) {
         .Field("difficulty", &LevelBuilder::difficulty)
         .Field("timerLabel", &LevelBuilder::timerLabel)
         .Field("number", &LevelBuilder::number)
-        .Field("captionLabel", &LevelBuilder::captionLabel);
+        .Field("captionLabel", &LevelBuilder::captionLabel)
+        .Field("distanceLabel", &LevelBuilder::distanceLabel);
 }

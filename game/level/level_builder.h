@@ -18,12 +18,13 @@ class Registry;
 // inactive until they are shown, so a scene of 32 levels builds only one.
 class LevelBuilder : public eng::Component {
   public:
-    std::string file;                   // "level_01": a file of the levels folder; "" = generated
-    int seed = 1;                       // of a generated level
-    float difficulty = 0.0f;            // of a generated level, 0..1
-    eng::Ref<eng::Label> timerLabel;    // where the countdown or stopwatch shows
-    int number = 0;                     // the level's number in "Game", for its caption; 0 = none
-    eng::Ref<eng::Label> captionLabel;  // "LEVEL " + number, or an open map's name
+    std::string file;                    // "level_01": a file of the levels folder; "" = generated
+    int seed = 1;                        // of a generated level
+    float difficulty = 0.0f;             // of a generated level, 0..1
+    eng::Ref<eng::Label> timerLabel;     // where the countdown or stopwatch shows
+    int number = 0;                      // the level's number in "Game", for its caption; 0 = none
+    eng::Ref<eng::Label> captionLabel;   // "LEVEL " + number, or an open map's name
+    eng::Ref<eng::Label> distanceLabel;  // the road left to the finish (none on an open map)
 
     void Awake() override;
 

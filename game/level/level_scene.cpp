@@ -48,7 +48,9 @@ std::optional<std::string> OneLevelScene(const std::string& gameSceneText, const
     bool levels = false, input = false;
     for (json& root : scene["objects"]) {
         if (root.value("name", "") == "Levels") {
-            json builder = {{"type", "LevelBuilder"}, {"timerLabel", "HUD/Buttons/Timer"}};
+            json builder = {{"type", "LevelBuilder"},
+                            {"timerLabel", "HUD/Buttons/Timer"},
+                            {"distanceLabel", "HUD/Buttons/Distance"}};
             if (one.file.empty()) {
                 builder["seed"] = one.seed;
                 builder["difficulty"] = one.difficulty;
