@@ -1,6 +1,7 @@
 #include "engine/app/scenario_host.h"
 
 #include "engine/app/app.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/widgets.h"
 
 namespace eng {
@@ -175,6 +176,13 @@ bool ScenarioHost::Position(const Value& target, glm::vec3& out, std::string& er
 
 std::string ScenarioHost::SceneName() const {
     return app_.world().activeSceneName();
+}
+
+bool ScenarioHost::LayoutFaults(std::string& out, std::string& /*error*/) const {
+    out.clear();
+    for (const std::string& fault : CheckLayout(app_.ui()))
+        out += (out.empty() ? "" : "\n") + fault;
+    return true;
 }
 
 bool ScenarioHost::LogContains(const std::string& text) const {

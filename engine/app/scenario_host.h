@@ -38,6 +38,7 @@ class ScenarioHost : public scenario::Host {
     bool Text(const Value& target, std::string& out, std::string& error) const override;
     bool Position(const Value& target, glm::vec3& out, std::string& error) const override;
     std::string SceneName() const override;
+    bool LayoutFaults(std::string& out, std::string& error) const override;
     bool LogContains(const std::string& text) const override;
 
     Value PrefGet(const std::string& key) const override;

@@ -49,7 +49,7 @@ struct MemberRef {
 
 // A value in an expression or argument list.
 struct Operand {
-    enum class Kind { Literal, Pref, Ref, Active, Visible, Text, Pos, Scene, Count };
+    enum class Kind { Literal, Pref, Ref, Active, Visible, Text, Pos, Scene, Count, Layout };
     Kind kind = Kind::Literal;
     Value literal;
     std::string key;  // Pref

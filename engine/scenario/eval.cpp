@@ -133,6 +133,13 @@ Outcome Evaluator::Evaluate(const Operand& op, Evaluated& out) const {
         case Operand::Kind::Scene:
             out.value = Value(host_.SceneName());
             return {};
+        case Operand::Kind::Layout: {
+            std::string faults;
+            if (!host_.LayoutFaults(faults, error))
+                return Outcome::Error(Or(error, "cannot check the layout"));
+            out.value = Value(std::move(faults));
+            return {};
+        }
         case Operand::Kind::Count: {
             std::vector<Value> found;
             Outcome o = Instances(op.ref, found);

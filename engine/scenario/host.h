@@ -60,6 +60,12 @@ class Host {
     virtual bool Position(const Value& target, glm::vec3& out,
                           std::string& error) const = 0;  // world position
     virtual std::string SceneName() const = 0;
+    // What looks wrong on the screen as last laid out (a caption wider than its
+    // button, a widget off screen, cut by its view or over another), one fault
+    // per line; empty when nothing does.
+    virtual bool LayoutFaults(std::string& /*out*/, std::string& error) const {
+        return error = "this game has no UI to check", false;
+    }
     virtual bool LogContains(const std::string& text) const = 0;
 
     // --- the store ----------------------------------------------------------

@@ -215,6 +215,9 @@ bool LineParser::ParseOperand(Operand& op) {
         } else if (w == "scene" && !chained) {
             Next();
             op.kind = Operand::Kind::Scene;
+        } else if (w == "layout" && !chained) {
+            Next();
+            op.kind = Operand::Kind::Layout;
         } else if (call && (w == "active" || w == "visible" || w == "text" || w == "pos" || w == "count")) {
             ok = ParseFunction(op);
         } else if (chained) {
