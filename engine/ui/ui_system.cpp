@@ -174,11 +174,15 @@ void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
     for (const UiNode& node : layout_.nodes()) {
         if (!InView(node)) continue;
         painter.SetScale(node.canvas ? node.canvas->scale() : 1.0f);
-        if (node.clipped) canvas.PushClip(ClipOnScreen(node, screen));
-        for (const auto& c : node.object->components())
-            if (c->alive() && c->enabled())
-                if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Draw(painter, node);
-        if (node.clipped) canvas.PopClip();
+        bool clipping = false;
+        for (const auto& c : node.object->components()) {
+            auto* g = c->alive() && c->enabled() ? dynamic_cast<Graphic*>(c.get()) : nullptr;
+            if (!g) continue;
+            if (node.clipped && !clipping) canvas.PushClip(ClipOnScreen(node, screen));
+            clipping = clipping || node.clipped;
+            g->Draw(painter, node);
+        }
+        if (clipping) canvas.PopClip();
     }
     painter.SetScale(1.0f);
     overlay_.Begin(&painter, screen);

@@ -32,7 +32,7 @@ void DistanceToFinish::Update() {
     int now = -1;
     if (truck && truck->alive() && route.size() >= 2) {
         const glm::vec3 p = gameObject().transform().InverseTransformPoint(truck->transform().position());
-        const float left = finish - DistanceAlongRoute(route, {p.x, p.z});
+        const float left = line && line->eventon ? 0.0f : finish - DistanceAlongRoute(route, {p.x, p.z});
         now = static_cast<int>(std::ceil(std::max(0.0f, left)));
     }
     if (now == metres) return;  // the text changes only when the number does
@@ -44,5 +44,6 @@ void DistanceToFinish::Register(eng::Registry& registry) {
     registry.Register<DistanceToFinish>("DistanceToFinish")
         .Field("label", &DistanceToFinish::label)
         .Field("finish", &DistanceToFinish::finish)
+        .Field("line", &DistanceToFinish::line)
         .Field("metres", &DistanceToFinish::metres);
 }

@@ -141,12 +141,13 @@ void LevelBuilder::Lines() {
             confetti->partical.push_back(burst);
         }
         finish.AddComponent(confetti);
+        auto left = std::make_shared<DistanceToFinish>();
+        left->label = distanceLabel;
+        left->route = data_.route;
+        left->finish = FinishDistance(data_);
+        left->line = line;
+        gameObject().AddComponent(left);
     }
-    auto left = std::make_shared<DistanceToFinish>();
-    left->label = distanceLabel;
-    left->route = data_.route;
-    left->finish = FinishDistance(data_);
-    gameObject().AddComponent(left);
 }
 
 // Unseen walls on the crest of an open map's rim: the slope turns most

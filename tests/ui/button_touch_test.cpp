@@ -122,6 +122,37 @@ TEST_F(ButtonTouch, AVisiblePanelOnTopShieldsTheButtonsBehindIt) {
     EXPECT_TRUE(gasButton->pressed);
 }
 
+TEST_F(ButtonTouch, APanelOnAButtonStillLetsItsOwnButtonBeTapped) {
+    // A locked level's shade lies on its own button: the tap must reach the button
+    // (it asks for the unlocking video).
+    ObjectRef shade = Rect("Lock", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 400}, gas.get());
+    shade->AddComponent<Panel>();
+    touches.Down(1, onGas);
+    Frame();
+    touches.Up(1, onGas);
+    Frame();
+    EXPECT_EQ(Of(gas).clicks, 1);
+    EXPECT_TRUE(ui.Reachable(*gas));
+}
+
+TEST_F(ButtonTouch, AMaskCutsTouchesToItsView) {
+    // A view round the gas pedal: the brake, slid outside it, is out of reach.
+    ObjectRef view = Rect("View", {1, 0}, {1, 0}, {-40, 40}, {300, 400});
+    view->AddComponent<RectMask>();
+    gas->SetParent(view.get(), false);
+    brake->SetParent(view.get(), false);
+    gas->transform().localPosition = {0, 0, 0};
+    brake->transform().localPosition = {-360, 0, 0};
+    touches.Down(1, onGas);
+    Frame();
+    EXPECT_TRUE(gasButton->pressed);
+    touches.Up(1, onGas);
+    touches.Down(2, onBrake);  // where the brake still lies, outside the view
+    Frame();
+    EXPECT_FALSE(brakeButton->pressed);
+    EXPECT_FALSE(ui.Reachable(*brake));
+}
+
 TEST_F(ButtonTouch, HitTestFindsTheTopmostTaggedColliderInItsShape) {
     ObjectRef wheel = Rect("Wheel", {0, 0}, {0.5f, 0.5f}, {300, 300}, {400, 400});
     wheel->tag = "steeringwheel";

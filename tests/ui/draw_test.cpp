@@ -22,12 +22,13 @@ class RecordingCanvas : public Canvas2D {
     void DrawQuad(const Rect2D& r, TextureHandle t, const glm::vec4&, const glm::vec4& c) override {
         quads.push_back({r, t, c});
     }
-    void PushClip(const Rect2D&) override {}
+    void PushClip(const Rect2D& r) override { clips.push_back(r); }
     void PopClip() override {}
     glm::vec2 size() const override { return {1920, 1080}; }
     size_t queuedQuads() const override { return quads.size(); }
 
     std::vector<Quad> quads;
+    std::vector<Rect2D> clips;
     int updates = 0;
 
   private:
@@ -42,6 +43,7 @@ class UiDraw : public UiTest {
     }
     void Draw() {
         canvas2d.quads.clear();
+        canvas2d.clips.clear();
         ui.Draw(world, canvas2d, screen);
     }
     RecordingCanvas canvas2d;
@@ -88,6 +90,59 @@ TEST_F(UiDraw, APressedButtonDarkensItsPictureAndAFrameIsNineSlices) {
     EXPECT_LT(canvas2d.quads[4].color.x, 1.0f);
     // Corners keep their shape: the top-left slice is square.
     EXPECT_FLOAT_EQ(canvas2d.quads[0].rect.w, canvas2d.quads[0].rect.h);
+}
+
+TEST_F(UiDraw, AFrameFillsAWideButtonEvenWhenAskedToKeepItsAspect) {
+    // A square frame fitted into a wide button left a small square under its caption.
+    ObjectRef o = Rect("Next", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 110});
+    auto s = o->AddComponent<Sprite>();
+    s->sprite = "button";
+    s->preserveAspect = true;
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 9u);
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].rect.x, 960.0f - 180.0f);
+    EXPECT_FLOAT_EQ(canvas2d.quads[8].rect.x + canvas2d.quads[8].rect.w, 960.0f + 180.0f);
+    // A picture still keeps its shape.
+    s->sprite = "coin";
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].rect.w, 110.0f);
+}
+
+TEST_F(UiDraw, AMaskClipsWhatSlidesUnderItAndSkipsWhatLiesOutside) {
+    ObjectRef view = Rect("View", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    view->AddComponent<RectMask>();
+    for (float x : {0.0f, 250.0f, 900.0f}) {  // in view, partly out, wholly out
+        ObjectRef tile = Rect("Tile", {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {180, 180}, view.get());
+        tile->AddComponent<Sprite>()->sprite = "coin";
+    }
+    Draw();
+    EXPECT_EQ(canvas2d.quads.size(), 2u);
+    ASSERT_EQ(canvas2d.clips.size(), 2u);
+    // The view on a 1920 × 1080 screen, y down.
+    EXPECT_FLOAT_EQ(canvas2d.clips[0].x, 760.0f);
+    EXPECT_FLOAT_EQ(canvas2d.clips[0].y, 440.0f);
+    EXPECT_FLOAT_EQ(canvas2d.clips[0].w, 400.0f);
+    EXPECT_FLOAT_EQ(canvas2d.clips[0].h, 200.0f);
+}
+
+TEST_F(UiDraw, AnOutlinedTextDrawsARimOfEightCopiesUnderIt) {
+    if (!fonts) GTEST_SKIP() << "DejaVu Sans is not installed";
+    ObjectRef o = Rect("Timer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+    auto l = o->AddComponent<Label>();
+    l->text = "0:45";
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 4u);
+    const Rect2D plain = canvas2d.quads[0].rect;
+    l->outline = 3.0f;
+    l->outlineColor = {0, 0, 0, 0.8f};
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 4u * 9u);
+    for (size_t i = 0; i < 4u * 8u; ++i)
+        EXPECT_FLOAT_EQ(canvas2d.quads[i].color.w, 0.8f) << i;
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].rect.x, plain.x - 3.0f);  // the first copy, 3 px left
+    EXPECT_FLOAT_EQ(canvas2d.quads[32].rect.x, plain.x);        // the text itself, on top
+    EXPECT_FLOAT_EQ(canvas2d.quads[32].color.x, 1.0f);
 }
 
 TEST_F(UiDraw, TextIsOneQuadPerVisibleGlyphFromOneAtlasPage) {
