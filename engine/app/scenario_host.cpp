@@ -180,8 +180,13 @@ std::string ScenarioHost::SceneName() const {
 
 bool ScenarioHost::LayoutFaults(std::string& out, std::string& /*error*/) const {
     out.clear();
-    for (const std::string& fault : CheckLayout(app_.ui()))
-        out += (out.empty() ? "" : "\n") + fault;
+    // A screen gone wrong as a whole (a strip without its view) can name
+    // hundreds of widgets; the first few say what to mend.
+    constexpr size_t kShown = 20;
+    const std::vector<std::string> faults = CheckLayout(app_.ui());
+    for (size_t i = 0; i < faults.size() && i < kShown; ++i)
+        out += (out.empty() ? "" : "\n") + faults[i];
+    if (faults.size() > kShown) out += "\n... and " + std::to_string(faults.size() - kShown) + " more";
     return true;
 }
 

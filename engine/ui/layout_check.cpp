@@ -93,8 +93,8 @@ class Checker {
         return {lo.x * s, screen_.y - hi.y * s, hi.x * s, screen_.y - lo.y * s};
     }
 
-    // The last panel that covers the whole screen: what is drawn before it,
-    // outside it, is behind it and out of play.
+    // The last panel that covers the whole screen: what is drawn before it is
+    // behind it and out of play.
     size_t Cover(const std::vector<UiNode>& nodes) const {
         size_t cover = 0;
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -113,11 +113,10 @@ class Checker {
     void Collect() {
         const std::vector<UiNode>& nodes = ui_.layout().nodes();
         if (nodes.empty()) return;
-        const size_t cover = Cover(nodes);
-        const GameObject* coverObject = nodes[cover].object;
-        for (size_t i = 0; i < nodes.size(); ++i) {
+        // Nodes are in draw order, a parent before its children: the cover's
+        // own children all come after it.
+        for (size_t i = Cover(nodes); i < nodes.size(); ++i) {
             const UiNode& n = nodes[i];
-            if (i < cover && !IsAncestor(*coverObject, *n.object)) continue;
             if (n.alpha <= 0.01f) continue;
             glm::vec2 lo, hi;
             n.Bounds(lo, hi);
