@@ -85,6 +85,7 @@ TEST_F(EvalTest, ExpressionsHoldOrFailWithTheActualValue) {
         {"Time.timeScale == 1", true},
         // queries
         {"scene == \"Boot\"", true},
+        {"layout == \"\"", true},
         {"count(@Car) == 2", true},
         {"count(@Car[name=\"Blue Truck\"]) == 1", true},
         {"count(@Car[name=Nobody]) == 0", true},
@@ -113,6 +114,15 @@ TEST_F(EvalTest, ExpressionsHoldOrFailWithTheActualValue) {
         EXPECT_THAT(r.out, HasSubstr("t.scn:1: expect failed: " + written + " (actual: ")) << r.out;
         EXPECT_THAT(r.out, HasSubstr(c.actual)) << r.out;
     }
+}
+
+// A screen that looks wrong fails `expect layout == ""` and names its faults.
+TEST_F(EvalTest, LayoutFaultsAreTheActualValue) {
+    FakeHost h;
+    h.layout = "Canvas/Next: reaches past the screen's edge";
+    auto r = RunText(h, "expect layout == \"\"\n");
+    EXPECT_EQ(r.code, kSomeFailed) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("Canvas/Next: reaches past the screen's edge")) << r.out;
 }
 
 struct ErrorCase {

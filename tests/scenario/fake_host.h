@@ -51,6 +51,7 @@ class FakeHost : public Host {
     std::vector<std::string> logLines;
     std::vector<std::string> events;
     std::string scene = "Boot";
+    std::string layout;  // what the layout check reports
     std::set<std::string> scenes = {"Boot", "Menu", "New Tuning"};
 
     uint64_t fixedSteps = 0;
@@ -168,6 +169,7 @@ class FakeHost : public Host {
         return inst != nullptr;
     }
     std::string SceneName() const override { return scene; }
+    bool LayoutFaults(std::string& out, std::string&) const override { return out = layout, true; }
     bool LogContains(const std::string& text) const override {
         for (const std::string& line : logLines)
             if (line.find(text) != std::string::npos) return true;

@@ -127,6 +127,7 @@ TEST(ParseTest, AcceptsEveryCommandForm) {
         "expect text(\"/Canvas (1)/Label\") == \"Go\"",
         "expect pos(@Car).y > -1.5",
         "expect scene == \"Menu\"",
+        "expect layout == \"\"",
         "expect count(@Car[gear=2]) == 2",
         "expect log ~ \"loaded\"",
         "expect log !~ \"error\"",
