@@ -67,7 +67,9 @@ void RegisterUiTypes(Registry& registry) {
         .Field("sprite", &Sprite::sprite)
         .Field("color", &Sprite::color)
         .Field("preserveAspect", &Sprite::preserveAspect)
-        .Field("fillAmount", &Sprite::fillAmount);
+        .Field("fillAmount", &Sprite::fillAmount)
+        .Field("outline", &Sprite::outline)
+        .Field("outlineColor", &Sprite::outlineColor);
     registry.Register<UITexture>("UITexture")
         .Field("color", &UITexture::color)
         .Field("preserveAspect", &UITexture::preserveAspect);

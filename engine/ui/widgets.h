@@ -68,6 +68,9 @@ class Sprite : public Graphic {
     glm::vec4 color{1.0f};
     bool preserveAspect = false;  // fit inside the rectangle instead of stretching (not frames)
     float fillAmount = 1.0f;
+    // A dark rim round the shape, as a label's, for white icons over a bright sky or snow.
+    float outline = 0.0f;  // reference pixels; 0 = none
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
 
     void Draw(Painter& painter, const UiNode& node) override;
     glm::vec4* tint() override { return &color; }

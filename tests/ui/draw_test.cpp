@@ -126,7 +126,7 @@ TEST_F(UiDraw, AMaskClipsWhatSlidesUnderItAndSkipsWhatLiesOutside) {
     EXPECT_FLOAT_EQ(canvas2d.clips[0].h, 200.0f);
 }
 
-TEST_F(UiDraw, AnOutlinedTextDrawsARimOfEightCopiesUnderIt) {
+TEST_F(UiDraw, OutlinedTextsAndIconsDrawARimOfEightCopiesUnderThem) {
     if (!fonts) GTEST_SKIP() << "DejaVu Sans is not installed";
     ObjectRef o = Rect("Timer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
     auto l = o->AddComponent<Label>();
@@ -143,6 +143,19 @@ TEST_F(UiDraw, AnOutlinedTextDrawsARimOfEightCopiesUnderIt) {
     EXPECT_FLOAT_EQ(canvas2d.quads[0].rect.x, plain.x - 3.0f);  // the first copy, 3 px left
     EXPECT_FLOAT_EQ(canvas2d.quads[32].rect.x, plain.x);        // the text itself, on top
     EXPECT_FLOAT_EQ(canvas2d.quads[32].color.x, 1.0f);
+
+    // An icon's rim, the same way.
+    o->SetActive(false);
+    ObjectRef icon = Rect("Pause", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+    auto sprite = icon->AddComponent<Sprite>();
+    sprite->sprite = "icon_pause";
+    sprite->outline = 3.0f;
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 9u);
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].rect.x, 960.0f - 60.0f - 3.0f);
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].color.x, 0.0f);
+    EXPECT_FLOAT_EQ(canvas2d.quads[8].rect.x, 960.0f - 60.0f);
+    EXPECT_FLOAT_EQ(canvas2d.quads[8].color.x, 1.0f);
 }
 
 TEST_F(UiDraw, TextIsOneQuadPerVisibleGlyphFromOneAtlasPage) {
