@@ -118,11 +118,9 @@ class Checker {
         for (size_t i = Cover(nodes); i < nodes.size(); ++i) {
             const UiNode& n = nodes[i];
             if (n.alpha <= 0.01f) continue;
+            if (!n.InView()) continue;  // scrolled out of its view: not shown at all
             glm::vec2 lo, hi;
             n.Bounds(lo, hi);
-            if (n.clipped &&
-                !(lo.x < n.clipMax.x && hi.x > n.clipMin.x && lo.y < n.clipMax.y && hi.y > n.clipMin.y))
-                continue;  // scrolled out of its view: not shown at all
             Item item;
             item.node = &n;
             item.rect = OnScreen(lo, hi, n);

@@ -32,6 +32,13 @@ void UiNode::Bounds(glm::vec2& lo, glm::vec2& hi) const {
     }
 }
 
+bool UiNode::InView() const {
+    if (!clipped) return true;
+    glm::vec2 lo, hi;
+    Bounds(lo, hi);
+    return lo.x < clipMax.x && hi.x > clipMin.x && lo.y < clipMax.y && hi.y > clipMin.y;
+}
+
 glm::vec2 UiNode::axisScale() const {
     return {glm::length(glm::vec2(toCanvas[0])), glm::length(glm::vec2(toCanvas[1]))};
 }

@@ -36,6 +36,8 @@ struct UiNode {
     }
     // The rectangle's axis-aligned bounds in canvas units.
     void Bounds(glm::vec2& lo, glm::vec2& hi) const;
+    // Whether any of it shows through the view that clips it.
+    bool InView() const;
     glm::vec2 center() const { return ToCanvas(min + size * 0.5f); }
     // Canvas units per local unit along x and y (the scales, rotation left out).
     glm::vec2 axisScale() const;

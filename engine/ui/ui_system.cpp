@@ -30,14 +30,6 @@ Rect2D ClipOnScreen(const UiNode& node, glm::vec2 screen) {
     return {lo.x, screen.y - hi.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-// Whether any of the node shows through its clipping view.
-bool InView(const UiNode& node) {
-    if (!node.clipped) return true;
-    glm::vec2 lo, hi;
-    node.Bounds(lo, hi);
-    return lo.x < node.clipMax.x && hi.x > node.clipMin.x && lo.y < node.clipMax.y && hi.y > node.clipMin.y;
-}
-
 bool IsAncestor(const GameObject& maybe, const GameObject& of) {
     for (const GameObject* p = of.parent(); p; p = p->parent())
         if (p == &maybe) return true;
@@ -172,7 +164,7 @@ void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
     layout_.Build(world, screen);
     Painter painter(canvas, resources_, screen);
     for (const UiNode& node : layout_.nodes()) {
-        if (!InView(node)) continue;
+        if (!node.InView()) continue;
         painter.SetScale(node.canvas ? node.canvas->scale() : 1.0f);
         bool clipping = false;
         for (const auto& c : node.object->components()) {
