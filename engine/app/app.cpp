@@ -105,7 +105,16 @@ bool App::Init() {
     const std::string assets = AssetsDir();
     if (!settings_.Layer(assets + "/settings.json", true)) return false;
     if (const std::string dir = ConfigDir(); !dir.empty()) settings_.Layer(dir + "/settings.json", false);
-    if (!options_.settings.empty() && !settings_.Layer(options_.settings, true)) return false;
+    if (!options_.settings.empty()) {
+        // A file named on the command line must be there; a broken one is
+        // skipped like the user's own, so a slip in it never stops the game.
+        std::error_code ec;
+        if (!std::filesystem::exists(options_.settings, ec)) {
+            log::Error("settings: " + options_.settings + ": no such file");
+            return false;
+        }
+        settings_.Layer(options_.settings, false);
+    }
 
     RegisterUiTypes(registry_);
     RegisterAudioTypes(registry_);

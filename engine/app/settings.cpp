@@ -1,28 +1,30 @@
 #include "engine/app/settings.h"
 
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+
 #include "engine/core/log.h"
-#include "engine/data/scene_catalog.h"
+#include "engine/data/json_reader.h"
 
 namespace eng {
 
 bool Settings::Layer(const std::string& path, bool required) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        if (required) log::Error("settings: cannot read '" + path + "'");
-        return !required;
-    }
-    try {
-        nlohmann::json layer = nlohmann::json::parse(text);
-        if (!layer.is_object()) {
-            log::Error("settings: '" + path + "' must hold a JSON object; skipped");
-            return false;
-        }
-        root_.merge_patch(layer);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        log::Error("settings: '" + path + "' is broken JSON (" + e.what() + "); skipped");
+    std::error_code ec;
+    if (!required && !std::filesystem::exists(path, ec)) return true;
+    nlohmann::json layer;
+    std::string error;
+    if (!ReadJsonFile(path, layer, error)) {
+        log::Error("settings: " + error + (required ? "" : " (file ignored)"));
         return false;
     }
+    if (!layer.is_object()) {
+        log::Error("settings: " + DataError(path, "/", "expected an object, got " + DescribeJson(layer)) +
+                   (required ? "" : " (file ignored)"));
+        return false;
+    }
+    root_.merge_patch(layer);
+    return true;
 }
 
 const nlohmann::json* Settings::Lookup(const std::string& path) const {
@@ -46,7 +48,11 @@ std::string Settings::GetString(const std::string& path, const std::string& fall
 
 int Settings::GetInt(const std::string& path, int fallback) const {
     const auto* v = Lookup(path);
-    return v && v->is_number_integer() ? v->get<int>() : fallback;
+    if (!v || !v->is_number_integer()) return fallback;
+    // Wider than an int: the fallback rather than a value cut to 32 bits.
+    if (v->is_number_unsigned()) return v->get<uint64_t>() <= INT_MAX ? v->get<int>() : fallback;
+    const int64_t n = v->get<int64_t>();
+    return n >= INT_MIN && n <= INT_MAX ? static_cast<int>(n) : fallback;
 }
 
 double Settings::GetNumber(const std::string& path, double fallback) const {

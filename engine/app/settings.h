@@ -12,7 +12,9 @@ namespace eng {
 // never in source.
 class Settings {
   public:
-    // Merges a file; a missing optional file is fine, a broken one logs and is skipped.
+    // Merges a file; a missing optional file is fine. A broken one (bad JSON,
+    // too big, too deep, a number out of range) logs one error naming the file
+    // and is skipped, so the layers below it stay in force.
     bool Layer(const std::string& path, bool required);
 
     // Dotted paths: GetString("window.title"). The fallback when absent or of another type.

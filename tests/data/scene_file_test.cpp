@@ -46,7 +46,7 @@ const std::vector<BadFile> kBadFiles = {
     {"TruncatedJson", "{\"objects\": [", "line 1, column 14", "broken JSON"},
     {"EmptyText", "", "line 1, column 1", "broken JSON"},
     {"NumberTooBig", "{\"objects\": [\n {\"name\": \"A\", \"layer\": 1e400}]}", "line 2, column 25",
-     "number overflow"},
+     "number out of range: 1e400"},
     {"RootNotAnObject", "[]", "/:", "JSON object"},
     {"UnknownTopLevelKey", R"({"objects": [], "lights": []})", "/lights", "unknown key"},
     {"NoObjectList", R"({"objects": {}})", "/objects", "missing list"},
@@ -67,7 +67,7 @@ const std::vector<BadFile> kBadFiles = {
     {"NestedTooDeep", Nested(70), "/children/0", "nested deeper"},
     {"DeeplyNestedValue",
      R"({"objects": [{"name": "A", "tag": )" + std::string(30000, '[') + std::string(30000, ']') + "}]}",
-     "/objects/0 ('A')/tag", "expected a string"},
+     "/objects/0/tag/0/0/0", "nested deeper than 64 levels"},
 
     {"UnknownComponentType", WithComponent(R"({"type": "Recordr"})"), "/objects/0 ('A')/components/0/type",
      "'Recordr' is not registered (did you mean 'Recorder'?)"},
@@ -132,7 +132,7 @@ TEST_P(SceneFileRefused, WithOneLineNamingFilePlaceAndProblem) {
     SceneDesc desc;
     std::string error;
     ASSERT_FALSE(ParseSceneFile(GetParam().text, "levels/bad.json", registry, desc, error));
-    EXPECT_THAT(error, ::testing::StartsWith("scene file 'levels/bad.json': "));
+    EXPECT_THAT(error, ::testing::StartsWith("levels/bad.json: "));
     EXPECT_THAT(error, HasSubstr(GetParam().place));
     EXPECT_THAT(error, HasSubstr(GetParam().problem));
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
