@@ -103,7 +103,10 @@ bool App::OpenStore() {
 bool App::Init() {
     if (!options_.scenario.empty()) capture_ = std::make_unique<log::Capture>();
     const std::string assets = AssetsDir();
-    if (!settings_.Layer(assets + "/settings.json", true)) return false;
+    if (!settings_.Layer(assets + "/settings.json", true)) {
+        log::Error("settings: the shipped defaults cannot be used; the game cannot start without them");
+        return false;
+    }
     if (const std::string dir = ConfigDir(); !dir.empty()) settings_.Layer(dir + "/settings.json", false);
     if (!options_.settings.empty()) {
         // A file named on the command line must be there; a broken one is

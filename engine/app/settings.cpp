@@ -12,14 +12,23 @@ namespace eng {
 bool Settings::Layer(const std::string& path, bool required) {
     std::error_code ec;
     if (!required && !std::filesystem::exists(path, ec)) return true;
+    std::string text, error;
+    if (!ReadDataFile(path, text, error)) {
+        log::Error("settings: " + error + (required ? "" : " (file ignored)"));
+        return false;
+    }
+    return LayerText(text, path, required);
+}
+
+bool Settings::LayerText(std::string_view text, const std::string& file, bool required) {
     nlohmann::json layer;
     std::string error;
-    if (!ReadJsonFile(path, layer, error)) {
+    if (!ParseJson(text, file, layer, error)) {
         log::Error("settings: " + error + (required ? "" : " (file ignored)"));
         return false;
     }
     if (!layer.is_object()) {
-        log::Error("settings: " + DataError(path, "/", "expected an object, got " + DescribeJson(layer)) +
+        log::Error("settings: " + DataError(file, "/", "expected an object, got " + DescribeJson(layer)) +
                    (required ? "" : " (file ignored)"));
         return false;
     }

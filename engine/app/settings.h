@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -16,6 +17,8 @@ class Settings {
     // too big, too deep, a number out of range) logs one error naming the file
     // and is skipped, so the layers below it stay in force.
     bool Layer(const std::string& path, bool required);
+    // The same for text already read; `file` names it in the error.
+    bool LayerText(std::string_view text, const std::string& file, bool required);
 
     // Dotted paths: GetString("window.title"). The fallback when absent or of another type.
     std::string GetString(const std::string& path, const std::string& fallback = "") const;
