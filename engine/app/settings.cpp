@@ -6,8 +6,50 @@
 
 #include "engine/core/log.h"
 #include "engine/data/json_reader.h"
+#include "engine/data/suggest.h"
 
 namespace eng {
+namespace {
+
+// Alike enough that the code's typed read of the default still finds the
+// layer's value: a whole number where the default is a fraction is fine,
+// the other way round GetInt would fall back.
+bool SameKind(const nlohmann::json& base, const nlohmann::json& v) {
+    if (base.is_null()) return true;
+    if (base.is_number_float()) return v.is_number();
+    if (base.is_number()) return v.is_number_integer();
+    return base.type() == v.type();
+}
+
+// A layer over the defaults may only change what the defaults hold, keeping
+// each value's kind: a misspelt key or a value of the wrong kind would
+// otherwise be dropped without a word. Each such key is left out with a
+// warning naming the closest known key; the rest of the layer applies.
+void DropSlips(nlohmann::json& layer, const nlohmann::json& base, const std::string& file,
+               const std::string& place) {
+    std::vector<std::string> known;
+    for (auto it = base.begin(); it != base.end(); ++it)
+        known.push_back(it.key());
+    for (auto it = layer.begin(); it != layer.end();) {
+        const std::string at = JsonPath(place, it.key());
+        auto b = base.find(it.key());
+        std::string problem;
+        if (b == base.end())
+            problem = "unknown key" + DidYouMean(it.key(), known);
+        else if (!SameKind(*b, *it))
+            problem = "expected " + std::string(b->is_number_integer() ? "a whole number" : b->type_name()) +
+                      " like the default, got " + DescribeJson(*it);
+        if (problem.empty()) {
+            if (b->is_object()) DropSlips(*it, *b, file, at);
+            ++it;
+            continue;
+        }
+        log::Warning("settings: " + DataError(file, at, problem + "; left out"));
+        it = layer.erase(it);
+    }
+}
+
+}  // namespace
 
 bool Settings::Layer(const std::string& path, bool required) {
     std::error_code ec;
@@ -32,6 +74,7 @@ bool Settings::LayerText(std::string_view text, const std::string& file, bool re
                    (required ? "" : " (file ignored)"));
         return false;
     }
+    if (!required && !root_.empty()) DropSlips(layer, root_, file, "");
     root_.merge_patch(layer);
     return true;
 }

@@ -15,7 +15,8 @@ class Settings {
   public:
     // Merges a file; a missing optional file is fine. A broken one (bad JSON,
     // too big, too deep, a number out of range) logs one error naming the file
-    // and is skipped, so the layers below it stay in force.
+    // and is skipped, so the layers below it stay in force. Over the defaults,
+    // a key they lack or a value of another kind is left out with a warning.
     bool Layer(const std::string& path, bool required);
     // The same for text already read; `file` names it in the error.
     bool LayerText(std::string_view text, const std::string& file, bool required);

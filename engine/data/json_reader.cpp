@@ -149,6 +149,11 @@ std::string Trimmed(std::string s, size_t max) {
     return s;
 }
 
+std::string SizeText(size_t bytes) {
+    return bytes >= (size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB"
+                                      : std::to_string(bytes) + " bytes";
+}
+
 std::string Figure(double v) {
     std::string s = std::to_string(v);
     if (s.find('.') != std::string::npos) {
@@ -228,7 +233,7 @@ bool ReadDataFile(const std::string& path, std::string& out, std::string& error,
         return error = DataError(path, "/", "cannot be read (not a regular file)"), false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return error = DataError(path, "/", "cannot be read"), false;
-    const std::string limit = std::to_string(maxBytes >> 20) + " MB";
+    const std::string limit = SizeText(maxBytes);
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > maxBytes)
         return error = DataError(path, "/", "larger than " + limit + "; refused"), false;
@@ -249,9 +254,7 @@ bool ParseJson(std::string_view text, const std::string& file, json& out, std::s
                const JsonLimits& limits) {
     out = json();
     if (text.size() > limits.maxBytes)
-        return error = DataError(file, "/",
-                                 "larger than " + std::to_string(limits.maxBytes >> 20) + " MB; refused"),
-               false;
+        return error = DataError(file, "/", "larger than " + SizeText(limits.maxBytes) + "; refused"), false;
     json root;
     LimitedSax sax(root, limits.maxDepth);
     bool ok = false;

@@ -68,7 +68,10 @@ class Parser {
         static const std::set<std::string> keys = {"name",     "tag",   "layer",      "active",  "position",
                                                    "rotation", "scale", "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!keys.count(it.key())) Fail(place + "/" + it.key(), "unknown object key");
+            if (!keys.count(it.key()))
+                Fail(JsonPath(place, it.key()),
+                     "unknown object key" +
+                         DidYouMean(it.key(), std::vector<std::string>(keys.begin(), keys.end())));
         if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
             Fail(place + "/name", "every object needs a non-empty string name");
         o.name = j["name"].get<std::string>();
@@ -207,7 +210,9 @@ class Parser {
         for (auto it = b.begin(); it != b.end(); ++it)
             if (it.key() != "object" && it.key() != "component" && it.key() != "operation" &&
                 it.key() != "args")
-                Fail(place + "/" + it.key(), "unknown binding key");
+                Fail(JsonPath(place, it.key()),
+                     "unknown binding key" +
+                         DidYouMean(it.key(), {"object", "component", "operation", "args"}));
         for (const char* k : {"object", "component", "operation"})
             if (!b.contains(k) || !b[k].is_string())
                 Fail(place + "/" + k, "a binding needs a string " + std::string(k));
