@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_reader.h"
 #include "game/state/scene_names.h"
 
 float NumberedLevelDifficulty(int number) {
@@ -42,8 +43,11 @@ void RebindForOneLevel(nlohmann::json& node, bool captionFromSceneName) {
 
 std::optional<std::string> OneLevelScene(const std::string& gameSceneText, const OneLevel& one) {
     using json = nlohmann::json;
-    json scene = json::parse(gameSceneText, nullptr, false);
-    if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
+    // Through the data reader: its depth limit keeps the rebinding walk below shallow.
+    json scene;
+    std::string error;
+    if (!eng::ParseJson(gameSceneText, "Game", scene, error) || !scene.is_object() ||
+        !scene.contains("objects") || !scene["objects"].is_array())
         return std::nullopt;
     bool levels = false, input = false;
     for (json& root : scene["objects"]) {
