@@ -103,9 +103,21 @@ bool App::OpenStore() {
 bool App::Init() {
     if (!options_.scenario.empty()) capture_ = std::make_unique<log::Capture>();
     const std::string assets = AssetsDir();
-    if (!settings_.Layer(assets + "/settings.json", true)) return false;
+    if (!settings_.Layer(assets + "/settings.json", true)) {
+        log::Error("settings: the shipped defaults cannot be used; the game cannot start without them");
+        return false;
+    }
     if (const std::string dir = ConfigDir(); !dir.empty()) settings_.Layer(dir + "/settings.json", false);
-    if (!options_.settings.empty() && !settings_.Layer(options_.settings, true)) return false;
+    if (!options_.settings.empty()) {
+        // A file named on the command line must be there; a broken one is
+        // skipped like the user's own, so a slip in it never stops the game.
+        std::error_code ec;
+        if (!std::filesystem::exists(options_.settings, ec)) {
+            log::Error("settings: " + options_.settings + ": no such file");
+            return false;
+        }
+        settings_.Layer(options_.settings, false);
+    }
 
     RegisterUiTypes(registry_);
     RegisterAudioTypes(registry_);

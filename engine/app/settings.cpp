@@ -1,28 +1,82 @@
 #include "engine/app/settings.h"
 
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+
 #include "engine/core/log.h"
-#include "engine/data/scene_catalog.h"
+#include "engine/data/json_reader.h"
+#include "engine/data/suggest.h"
 
 namespace eng {
+namespace {
+
+// Alike enough that the code's typed read of the default still finds the
+// layer's value: a whole number where the default is a fraction is fine,
+// the other way round GetInt would fall back.
+bool SameKind(const nlohmann::json& base, const nlohmann::json& v) {
+    if (base.is_null()) return true;
+    if (base.is_number_float()) return v.is_number();
+    if (base.is_number()) return v.is_number_integer();
+    return base.type() == v.type();
+}
+
+// A layer over the defaults may only change what the defaults hold, keeping
+// each value's kind: a misspelt key or a value of the wrong kind would
+// otherwise be dropped without a word. Each such key is left out with a
+// warning naming the closest known key; the rest of the layer applies.
+void DropSlips(nlohmann::json& layer, const nlohmann::json& base, const std::string& file,
+               const std::string& place) {
+    std::vector<std::string> known;
+    for (auto it = base.begin(); it != base.end(); ++it)
+        known.push_back(it.key());
+    for (auto it = layer.begin(); it != layer.end();) {
+        const std::string at = JsonPath(place, it.key());
+        auto b = base.find(it.key());
+        std::string problem;
+        if (b == base.end())
+            problem = "unknown key" + DidYouMean(it.key(), known);
+        else if (!SameKind(*b, *it))
+            problem = "expected " + std::string(b->is_number_integer() ? "a whole number" : b->type_name()) +
+                      " like the default, got " + DescribeJson(*it);
+        if (problem.empty()) {
+            if (b->is_object()) DropSlips(*it, *b, file, at);
+            ++it;
+            continue;
+        }
+        log::Warning("settings: " + DataError(file, at, problem + "; left out"));
+        it = layer.erase(it);
+    }
+}
+
+}  // namespace
 
 bool Settings::Layer(const std::string& path, bool required) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        if (required) log::Error("settings: cannot read '" + path + "'");
-        return !required;
-    }
-    try {
-        nlohmann::json layer = nlohmann::json::parse(text);
-        if (!layer.is_object()) {
-            log::Error("settings: '" + path + "' must hold a JSON object; skipped");
-            return false;
-        }
-        root_.merge_patch(layer);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        log::Error("settings: '" + path + "' is broken JSON (" + e.what() + "); skipped");
+    std::error_code ec;
+    if (!required && !std::filesystem::exists(path, ec)) return true;
+    std::string text, error;
+    if (!ReadDataFile(path, text, error)) {
+        log::Error("settings: " + error + (required ? "" : " (file ignored)"));
         return false;
     }
+    return LayerText(text, path, required);
+}
+
+bool Settings::LayerText(std::string_view text, const std::string& file, bool required) {
+    nlohmann::json layer;
+    std::string error;
+    if (!ParseJson(text, file, layer, error)) {
+        log::Error("settings: " + error + (required ? "" : " (file ignored)"));
+        return false;
+    }
+    if (!layer.is_object()) {
+        log::Error("settings: " + DataError(file, "/", "expected an object, got " + DescribeJson(layer)) +
+                   (required ? "" : " (file ignored)"));
+        return false;
+    }
+    if (!required && !root_.empty()) DropSlips(layer, root_, file, "");
+    root_.merge_patch(layer);
+    return true;
 }
 
 const nlohmann::json* Settings::Lookup(const std::string& path) const {
@@ -46,7 +100,11 @@ std::string Settings::GetString(const std::string& path, const std::string& fall
 
 int Settings::GetInt(const std::string& path, int fallback) const {
     const auto* v = Lookup(path);
-    return v && v->is_number_integer() ? v->get<int>() : fallback;
+    if (!v || !v->is_number_integer()) return fallback;
+    // Wider than an int: the fallback rather than a value cut to 32 bits.
+    if (v->is_number_unsigned()) return v->get<uint64_t>() <= INT_MAX ? v->get<int>() : fallback;
+    const int64_t n = v->get<int64_t>();
+    return n >= INT_MIN && n <= INT_MAX ? static_cast<int>(n) : fallback;
 }
 
 double Settings::GetNumber(const std::string& path, double fallback) const {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -12,8 +13,13 @@ namespace eng {
 // never in source.
 class Settings {
   public:
-    // Merges a file; a missing optional file is fine, a broken one logs and is skipped.
+    // Merges a file; a missing optional file is fine. A broken one (bad JSON,
+    // too big, too deep, a number out of range) logs one error naming the file
+    // and is skipped, so the layers below it stay in force. Over the defaults,
+    // a key they lack or a value of another kind is left out with a warning.
     bool Layer(const std::string& path, bool required);
+    // The same for text already read; `file` names it in the error.
+    bool LayerText(std::string_view text, const std::string& file, bool required);
 
     // Dotted paths: GetString("window.title"). The fallback when absent or of another type.
     std::string GetString(const std::string& path, const std::string& fallback = "") const;

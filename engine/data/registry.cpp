@@ -4,47 +4,9 @@
 #include <typeinfo>
 
 #include "engine/core/log.h"
+#include "engine/data/suggest.h"
 
 namespace eng {
-namespace {
-
-size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t prev = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t cur = row[j];
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, prev + (same ? 0 : 1)});
-            prev = cur;
-        }
-    }
-    return row[b.size()];
-}
-
-template <class List>
-std::string Closest(std::string_view name, const List& names) {
-    std::string best;
-    size_t bestDist = std::max<size_t>(2, name.size() / 3) + 1;
-    for (const auto& n : names) {
-        const size_t d = EditDistance(name, n);
-        if (d < bestDist) {
-            bestDist = d;
-            best = n;
-        }
-    }
-    return best;
-}
-
-std::string DidYouMean(const std::string& suggestion) {
-    return suggestion.empty() ? std::string() : " (did you mean '" + suggestion + "'?)";
-}
-
-}  // namespace
 
 const FieldInfo* TypeInfo::Field(std::string_view n) const {
     for (const auto& f : fields)
@@ -112,7 +74,7 @@ namespace {
 const TypeInfo* RequireType(const Registry& r, std::string_view type, std::string& error) {
     const TypeInfo* info = r.Find(type);
     if (!info)
-        error = "component '" + std::string(type) + "' is not registered" + DidYouMean(r.Suggest(type));
+        error = "component '" + std::string(type) + "' is not registered" + DidYouMean(type, r.Names());
     return info;
 }
 
@@ -133,7 +95,7 @@ const FieldInfo* FindField(const Registry& r, const Component& c, std::string_vi
     const FieldInfo* f = info->Field(field);
     if (!f)
         error = info->name + " has no field '" + std::string(field) + "'" +
-                DidYouMean(Closest(field, NamesOf(info->fields)));
+                DidYouMean(field, NamesOf(info->fields));
     return f;
 }
 
@@ -144,7 +106,7 @@ const StaticFieldInfo* FindStatic(const Registry& r, std::string_view type, std:
     const StaticFieldInfo* f = info->Static(field);
     if (!f)
         error = info->name + " has no static member '" + std::string(field) + "'" +
-                DidYouMean(Closest(field, NamesOf(info->statics)));
+                DidYouMean(field, NamesOf(info->statics));
     return f;
 }
 
@@ -186,7 +148,7 @@ bool Invoke(const TypeInfo& info, const OperationInfo* op, std::string_view name
             const std::vector<Value>& args, std::string& error) {
     if (!op)
         return error = info.name + " has no operation '" + std::string(name) + "'" +
-                       DidYouMean(Closest(name, NamesOf(info.operations))),
+                       DidYouMean(name, NamesOf(info.operations)),
                false;
     if (args.size() != op->arity)
         return error = info.name + "." + op->name + " takes " + std::to_string(op->arity) +

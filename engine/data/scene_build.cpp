@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/json_reader.h"
 #include "engine/data/registry.h"
 
 namespace eng {
@@ -162,8 +163,7 @@ void SceneFileBuild::AssignFields() {
                 }
                 std::string error;
                 if (!f.set(c, ToValue(*it, f.kind, resolver, registry_, o), error))
-                    log::Warning("scene file '" + desc_.file + "': " + cd.place + "/" + it.key() + ": " +
-                                 error);
+                    log::Warning(DataError(desc_.file, cd.place + "/" + it.key(), error));
             }
         }
     }

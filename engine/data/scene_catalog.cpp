@@ -1,20 +1,14 @@
 #include "engine/data/scene_catalog.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
+#include "engine/data/json_reader.h"
 #include "engine/data/scene_build.h"
 
 namespace eng {
 
 bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+    std::string error;
+    return ReadDataFile(path, out, error);
 }
 
 void SceneCatalog::AddFile(const std::string& name, const std::string& path) {
@@ -42,8 +36,7 @@ bool SceneCatalog::Text(const std::string& name, std::string& text, std::string&
         return true;
     }
     where = it->second.path;
-    if (!ReadTextFile(it->second.path, text))
-        return error = "scene '" + name + "': cannot read '" + it->second.path + "'", false;
+    if (!ReadDataFile(it->second.path, text, error)) return error = "scene '" + name + "': " + error, false;
     return true;
 }
 

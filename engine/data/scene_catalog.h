@@ -42,7 +42,7 @@ class SceneCatalog : public SceneSource {
     std::vector<std::string> order_;
 };
 
-// Reads a whole file; false when it cannot be read.
+// Reads a whole file within the data size limit; false when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& out);
 
 }  // namespace eng

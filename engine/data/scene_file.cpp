@@ -1,8 +1,12 @@
 #include "engine/data/scene_file.h"
 
+#include <cfloat>
+#include <cmath>
 #include <set>
 
+#include "engine/data/json_reader.h"
 #include "engine/data/registry.h"
+#include "engine/data/suggest.h"
 
 namespace eng {
 namespace {
@@ -19,40 +23,20 @@ struct SceneError {
     throw SceneError{place, std::move(problem)};
 }
 
-// True when `j` nests no deeper than `levels`; looks no further down than that,
-// so a hostile file cannot make it recurse deeply.
-bool Shallow(const json& j, int levels) {
-    if (!j.is_structured()) return true;
-    if (levels == 0) return false;
-    for (const auto& e : j)
-        if (!Shallow(e, levels - 1)) return false;
-    return true;
+std::string Describe(const json& j) {
+    return DescribeJson(j);
 }
 
-std::string Describe(const json& j) {
-    // Printing recurses once per level: a deeply nested value would overflow the stack.
-    if (!Shallow(j, 8)) return std::string(j.type_name()) + " nested too deep to show";
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return std::string(j.type_name()) + " " + s;
+// A float field takes what a float holds: 1e300 would turn into infinity.
+bool FitsFloat(const json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= FLT_MAX;
 }
 
 std::string Nearest(const TypeInfo& type, const std::string& field) {
-    std::string best;
-    size_t bestScore = 0;
-    for (const auto& f : type.fields) {
-        // Shared prefix length is enough to catch the usual slips (case, a missing letter at the end).
-        size_t n = 0;
-        while (n < f.name.size() && n < field.size() &&
-               std::tolower(static_cast<unsigned char>(f.name[n])) ==
-                   std::tolower(static_cast<unsigned char>(field[n])))
-            ++n;
-        if (n > bestScore && n * 2 >= field.size()) {
-            bestScore = n;
-            best = f.name;
-        }
-    }
-    return best.empty() ? "" : " (did you mean '" + best + "'?)";
+    std::vector<std::string> names;
+    for (const auto& f : type.fields)
+        names.push_back(f.name);
+    return DidYouMean(field, names);
 }
 
 constexpr int kMaxDepth = 64;  // deeper nesting is a broken file, not a scene
@@ -84,7 +68,10 @@ class Parser {
         static const std::set<std::string> keys = {"name",     "tag",   "layer",      "active",  "position",
                                                    "rotation", "scale", "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!keys.count(it.key())) Fail(place + "/" + it.key(), "unknown object key");
+            if (!keys.count(it.key()))
+                Fail(JsonPath(place, it.key()),
+                     "unknown object key" +
+                         DidYouMean(it.key(), std::vector<std::string>(keys.begin(), keys.end())));
         if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
             Fail(place + "/name", "every object needs a non-empty string name");
         o.name = j["name"].get<std::string>();
@@ -130,7 +117,7 @@ class Parser {
     static void ReadVec3(const json& j, const char* key, const std::string& at, glm::vec3& out) {
         if (!j.contains(key)) return;
         const json& v = j[key];
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        if (!v.is_array() || v.size() != 3 || !FitsFloat(v[0]) || !FitsFloat(v[1]) || !FitsFloat(v[2]))
             Fail(at + "/" + key, "expected [x, y, z], got " + Describe(v));
         out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
@@ -175,7 +162,7 @@ class Parser {
         auto numbers = [&](size_t lo, size_t hi) {
             if (!v.is_array() || v.size() < lo || v.size() > hi) return false;
             for (const auto& e : v)
-                if (!e.is_number()) return false;
+                if (!FitsFloat(e)) return false;
             return true;
         };
         switch (kind.kind) {
@@ -190,7 +177,7 @@ class Parser {
                        "a 32-bit int");
                 break;
             case Kind::Float:
-                expect(v.is_number(), "a number");
+                expect(FitsFloat(v), "a number that fits a float");
                 break;
             case Kind::String:
                 expect(v.is_string(), "a string");
@@ -223,15 +210,25 @@ class Parser {
         for (auto it = b.begin(); it != b.end(); ++it)
             if (it.key() != "object" && it.key() != "component" && it.key() != "operation" &&
                 it.key() != "args")
-                Fail(place + "/" + it.key(), "unknown binding key");
+                Fail(JsonPath(place, it.key()),
+                     "unknown binding key" +
+                         DidYouMean(it.key(), {"object", "component", "operation", "args"}));
         for (const char* k : {"object", "component", "operation"})
             if (!b.contains(k) || !b[k].is_string())
                 Fail(place + "/" + k, "a binding needs a string " + std::string(k));
         if (b.contains("args")) {
             if (!b["args"].is_array()) Fail(place + "/args", "expected a list, got " + Describe(b["args"]));
-            for (const auto& a : b["args"])
+            for (const auto& a : b["args"]) {
                 if (!a.is_primitive() || a.is_null())
                     Fail(place + "/args", "arguments are numbers, bools or strings");
+                // Whole numbers are passed as ints: wider ones would be cut.
+                if (a.is_number_integer() &&
+                    (a.is_number_unsigned() ? a.get<uint64_t>() > INT32_MAX
+                                            : a.get<int64_t>() < INT32_MIN || a.get<int64_t>() > INT32_MAX))
+                    Fail(place + "/args", "a whole-number argument must fit 32 bits");
+                if (a.is_number_float() && !FitsFloat(a))
+                    Fail(place + "/args", "a number argument must fit a float");
+            }
         }
         const std::string type = b["component"].get<std::string>();
         const TypeInfo* info = registry_.Find(type);
@@ -323,39 +320,6 @@ class Parser {
     SceneDesc& out_;
 };
 
-// Keys and names come from the file; a control character in one must not
-// split the error line.
-std::string OneLine(const std::string& text) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += hex[(c >> 4) & 0xf];
-            out += hex[c & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Line and column of a byte offset, for JSON syntax errors.
-std::string LineColumn(const std::string& text, size_t offset) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 }  // namespace
 
 bool ParseSceneFile(const std::string& text, const std::string& file, const Registry& registry,
@@ -363,34 +327,15 @@ bool ParseSceneFile(const std::string& text, const std::string& file, const Regi
     out = SceneDesc{};
     out.file = file;
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        const size_t cut = what.find("parse error");
-        what = cut == std::string::npos ? what : what.substr(cut);
-        error = OneLine("scene file '" + file + "': " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                        ": broken JSON: " + what);
-        return false;
-    } catch (const json::exception& e) {
-        // A number too big for a double ("1e400"). The message quotes it, which finds the place.
-        const std::string what = e.what();
-        const size_t open = what.find('\''), close = what.rfind('\'');
-        const size_t at =
-            open < close ? text.find(what.substr(open + 1, close - open - 1)) : std::string::npos;
-        error = OneLine("scene file '" + file +
-                        "': " + (at == std::string::npos ? "" : LineColumn(text, at) + ": ") +
-                        "broken JSON: " + what);
-        return false;
-    }
+    if (!ParseJson(text, file, root, error)) return false;
     try {
         Parser(registry, out).Run(root);
     } catch (const SceneError& e) {
-        error = OneLine("scene file '" + file + "': " + e.place + ": " + e.problem);
+        error = DataError(file, e.place, e.problem);
         out = SceneDesc{};
         return false;
-    } catch (const json::exception& e) {
-        error = OneLine("scene file '" + file + "': " + e.what());
+    } catch (const std::exception& e) {
+        error = DataError(file, "/", e.what());
         out = SceneDesc{};
         return false;
     }

@@ -1,5 +1,7 @@
 #include "engine/scenario/runner.h"
 
+#include "engine/data/json_reader.h"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -256,13 +258,12 @@ int Run(const Script& script, Host& host, std::ostream& out) {
 }
 
 int RunFile(const std::string& path, Host& host, std::ostream& out) {
-    std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) {
-        out << path << ": error: cannot read the script\n0 passed, 0 failed\n";
+    // Through the data reader, for its size limit and its refusal of FIFOs and devices.
+    std::string text, readError;
+    if (!ReadDataFile(path, text, readError)) {
+        out << path << ": error: cannot read the script (" << readError << ")\n0 passed, 0 failed\n";
         return kScriptError;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ParseError error;
     std::optional<Script> script = ParseScript(text, path, error);
     if (!script) {

@@ -5,109 +5,16 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <set>
 
-#include "engine/data/scene_catalog.h"
+#include "engine/data/json_reader.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct TruckError {
-    std::string place;
-    std::string problem;
-};
-
-[[noreturn]] void Fail(const std::string& place, std::string problem) {
-    throw TruckError{place, std::move(problem)};
-}
-
-std::string Describe(const json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return std::string(j.type_name()) + " " + s;
-}
-
-// Reads one JSON object strictly: every key it holds must be read, so a
-// misspelt key is refused instead of silently falling back to a default.
-class Section {
-  public:
-    Section(const json& j, std::string place) : j_(j), place_(std::move(place)) {
-        if (!j_.is_object()) Fail(place_.empty() ? "/" : place_, "expected an object, got " + Describe(j_));
-    }
-    ~Section() = default;
-    Section(const Section&) = delete;
-    Section& operator=(const Section&) = delete;
-
-    std::string At(const std::string& key) const { return place_ + "/" + key; }
-    bool Has(const std::string& key) const { return j_.contains(key); }
-
-    const json& Get(const std::string& key) {
-        read_.insert(key);
-        if (!j_.contains(key)) Fail(At(key), "missing");
-        return j_.at(key);
-    }
-    float Number(const std::string& key, float lo, float hi, std::optional<float> def = std::nullopt) {
-        if (def && !Has(key)) return read_.insert(key), *def;
-        const json& v = Get(key);
-        if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi)
-            Fail(At(key), "expected a number " + Range(lo, hi) + ", got " + Describe(v));
-        return v.get<float>();
-    }
-    int Int(const std::string& key, int lo, int hi, std::optional<int> def = std::nullopt) {
-        if (def && !Has(key)) return read_.insert(key), *def;
-        const json& v = Get(key);
-        if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
-            Fail(At(key), "expected an int " + Range(static_cast<float>(lo), static_cast<float>(hi)) +
-                              ", got " + Describe(v));
-        return v.get<int>();
-    }
-    bool Bool(const std::string& key, bool def) {
-        if (!Has(key)) return read_.insert(key), def;
-        const json& v = Get(key);
-        if (!v.is_boolean()) Fail(At(key), "expected a bool, got " + Describe(v));
-        return v.get<bool>();
-    }
-    std::string String(const std::string& key, std::optional<std::string> def = std::nullopt) {
-        if (def && !Has(key)) return read_.insert(key), *def;
-        const json& v = Get(key);
-        if (!v.is_string() || v.get<std::string>().empty())
-            Fail(At(key), "expected a non-empty string, got " + Describe(v));
-        return v.get<std::string>();
-    }
-    // Called once every key has been read.
-    void Done() const {
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!read_.count(it.key())) Fail(At(it.key()), "unknown key");
-    }
-
-  private:
-    static std::string Range(float lo, float hi) {
-        auto f = [](float v) {
-            std::string s = std::to_string(v);
-            s.erase(s.find_last_not_of('0') + 1);
-            if (s.back() == '.') s.pop_back();
-            return s;
-        };
-        return "in " + f(lo) + " .. " + f(hi);
-    }
-    const json& j_;
-    std::string place_;
-    std::set<std::string> read_;
-};
-
-glm::vec4 Colour(const json& v, const std::string& place) {
-    if (!v.is_array() || v.size() < 3 || v.size() > 4)
-        Fail(place, "expected a colour [r, g, b] with 0..1 channels, got " + Describe(v));
-    glm::vec4 c(1.0f);
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number() || v[i].get<double>() < 0.0 || v[i].get<double>() > 1.0)
-            Fail(place, "expected a colour [r, g, b] with 0..1 channels, got " + Describe(v));
-        c[static_cast<int>(i)] = v[i].get<float>();
-    }
-    return c;
-}
+using eng::FailAt;
+using Section = eng::JsonSection;
 
 const std::set<std::string> kStyles = {"pickup", "suv", "buggy", "cargo", "flatbed"};
 
@@ -116,7 +23,7 @@ void Read(const json& root, TruckData& t) {
     t.name = s.String("name");
     for (char ch : t.name)
         if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-'))
-            Fail(s.At("name"), "a resource name holds only letters, digits, '_' and '-'");
+            s.Fail("name", "a resource name holds only letters, digits, '_' and '-'");
     t.displayName = s.String("displayName", t.name);
     t.id = s.Int("id", 0, 999);
     t.price = s.Int("price", 0, 100000000);
@@ -138,13 +45,11 @@ void Read(const json& root, TruckData& t) {
         t.suspensionDistance = w.Number("suspensionDistance", 0.05f, 1.0f);
         t.spring = w.Number("spring", 1000.0f, 1000000.0f);
         t.damper = w.Number("damper", 100.0f, 200000.0f);
-        const json& axles = w.Get("axles");
-        if (!axles.is_array() || axles.size() < 2 || axles.size() > 4)
-            Fail(w.At("axles"), "expected a list of 2 to 4 axles, got " + Describe(axles));
+        const json& axles = w.List("axles", 2, 4, "axles");
         t.axles.clear();
         bool anyPower = false, anySteer = false;
         for (size_t i = 0; i < axles.size(); ++i) {
-            Section a(axles[i], w.At("axles") + "/" + std::to_string(i));
+            Section a(axles[i], eng::JsonPath(w.At("axles"), i));
             TruckAxle axle;
             axle.steer = a.Bool("steer", false);
             axle.power = a.Bool("power", false);
@@ -153,15 +58,15 @@ void Read(const json& root, TruckData& t) {
             anySteer = anySteer || axle.steer;
             t.axles.push_back(axle);
         }
-        if (!anyPower) Fail(w.At("axles"), "no axle is powered");
-        if (!anySteer) Fail(w.At("axles"), "no axle steers");
+        if (!anyPower) w.Fail("axles", "no axle is powered");
+        if (!anySteer) w.Fail("axles", "no axle steers");
         w.Done();
     }
     {
         Section b(s.Get("body"), "/body");
         t.style = b.String("style");
         if (!kStyles.count(t.style))
-            Fail(b.At("style"), "unknown style \"" + t.style + "\" (pickup, suv, buggy, cargo, flatbed)");
+            b.Fail("style", "unknown style \"" + t.style + "\" (pickup, suv, buggy, cargo, flatbed)");
         t.bodyLength = b.Number("length", 2.0f, 12.0f);
         t.bodyWidth = b.Number("width", 1.0f, 3.2f);
         t.chassisHeight = b.Number("chassisHeight", 0.1f, 1.5f);
@@ -170,21 +75,21 @@ void Read(const json& root, TruckData& t) {
         t.cabOffset = b.Number("cabOffset", -4.0f, 4.0f);
         t.bedHeight = b.Number("bedHeight", 0.0f, 2.5f, 0.45f);
         b.Done();
-        if (t.cabLength > t.bodyLength) Fail("/body/cabLength", "the cab is longer than the body");
+        if (t.cabLength > t.bodyLength) b.Fail("cabLength", "the cab is longer than the body");
     }
-    if (t.wheelbase > t.bodyLength + 1.0f) Fail("/wheels/wheelbase", "the wheels stand far outside the body");
+    if (t.wheelbase > t.bodyLength + 1.0f)
+        FailAt("/wheels/wheelbase", "the wheels stand far outside the body");
     if (t.minSteeringAngle > t.maxSteeringAngle)
-        Fail("/minSteeringAngle", "steering at speed is wider than at standstill");
+        s.Fail("minSteeringAngle", "steering at speed is wider than at standstill");
     {
         Section c(s.Get("colors"), "/colors");
-        const json& pal = c.Get("palette");
-        if (!pal.is_array() || pal.empty()) Fail(c.At("palette"), "expected a non-empty list of colours");
+        const json& pal = c.List("palette", 1, 64, "colours");
         t.palette.clear();
         for (size_t i = 0; i < pal.size(); ++i)
-            t.palette.push_back(Colour(pal[i], c.At("palette") + "/" + std::to_string(i)));
+            t.palette.push_back(eng::JsonColour(pal[i], eng::JsonPath(c.At("palette"), i)));
         t.defaultPaint = c.Int("defaultPaint", 0, static_cast<int>(t.palette.size()) - 1);
-        if (c.Has("trim")) t.trimColor = Colour(c.Get("trim"), c.At("trim"));
-        if (c.Has("hub")) t.hubColor = Colour(c.Get("hub"), c.At("hub"));
+        t.trimColor = c.Colour("trim", t.trimColor);
+        t.hubColor = c.Colour("hub", t.hubColor);
         c.Done();
     }
     {
@@ -216,32 +121,22 @@ float TruckData::AxleZ(size_t i) const {
 }
 
 bool ParseTruck(const std::string& text, const std::string& file, TruckData& out, std::string& error) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = file + ": /: not valid JSON";
-        return false;
-    }
+    json root;
+    if (!eng::ParseJson(text, file, root, error)) return false;
     TruckData t;
-    try {
-        Read(root, t);
-    } catch (const TruckError& e) {
-        error = file + ": " + (e.place.empty() ? "/" : e.place) + ": " + e.problem;
-        return false;
-    }
+    if (!eng::ReadStrict(root, file, error, [&](const json& j) { Read(j, t); })) return false;
     out = std::move(t);
     return true;
 }
 
 bool LoadTruckFile(const std::string& path, TruckData& out, std::string& error) {
     std::string text;
-    if (!eng::ReadTextFile(path, text)) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    if (!eng::ReadDataFile(path, text, error)) return false;
     if (!ParseTruck(text, path, out, error)) return false;
     const std::string stem = std::filesystem::path(path).stem().string();
     if (stem != out.name) {
-        error = path + ": /name: \"" + out.name + "\" differs from the file name \"" + stem + "\"";
+        error =
+            eng::DataError(path, "/name", "\"" + out.name + "\" differs from the file name \"" + stem + "\"");
         return false;
     }
     return true;
@@ -264,7 +159,8 @@ std::vector<TruckData> LoadFleet(const std::string& directory, std::vector<std::
             continue;
         }
         if (auto it = ids.find(t.id); it != ids.end()) {
-            errors.push_back(f + ": /id: " + std::to_string(t.id) + " is already used by " + it->second);
+            errors.push_back(
+                eng::DataError(f, "/id", std::to_string(t.id) + " is already used by " + it->second));
             continue;
         }
         ids[t.id] = t.name;

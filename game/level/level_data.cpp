@@ -1,132 +1,155 @@
 #include "game/level/level_data.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 
-#include "engine/data/scene_catalog.h"
+#include "engine/data/json_reader.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-// Reads one JSON object's keys by name, noting every wrong type and every
-// key it was not asked about, each with its place in the file.
-class Reader {
-  public:
-    Reader(const json& j, std::string path, const std::string& file, std::vector<std::string>& errors)
-        : j_(j), path_(std::move(path)), file_(file), errors_(errors) {
-        if (!j_.is_object()) Fail(path_, "expected an object");
-    }
-    ~Reader() {
-        if (!j_.is_object()) return;
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end())
-                Fail(path_ + "/" + it.key(), "unknown key");
-    }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-
-    const json* Get(const std::string& key, bool required = false) {
-        seen_.push_back(key);
-        if (!j_.is_object()) return nullptr;
-        auto it = j_.find(key);
-        if (it == j_.end()) {
-            if (required) Fail(path_ + "/" + key, "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Number(const std::string& key, float& out, bool required = false) {
-        if (const json* v = Get(key, required)) {
-            if (v->is_number())
-                out = v->get<float>();
-            else
-                Fail(path_ + "/" + key, "expected a number");
-        }
-    }
-    void Bool(const std::string& key, bool& out) {
-        if (const json* v = Get(key)) {
-            if (v->is_boolean())
-                out = v->get<bool>();
-            else
-                Fail(path_ + "/" + key, "expected true or false");
-        }
-    }
-    void Int(const std::string& key, int& out) {
-        if (const json* v = Get(key)) {
-            if (v->is_number_integer())
-                out = v->get<int>();
-            else
-                Fail(path_ + "/" + key, "expected a whole number");
-        }
-    }
-    void Text(const std::string& key, std::string& out, bool required = false) {
-        if (const json* v = Get(key, required)) {
-            if (v->is_string())
-                out = v->get<std::string>();
-            else
-                Fail(path_ + "/" + key, "expected a string");
-        }
-    }
-    void Colour(const std::string& key, glm::vec4& out) {
-        const json* v = Get(key);
-        if (!v) return;
-        if (!v->is_array() || (v->size() != 3 && v->size() != 4) ||
-            !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); })) {
-            Fail(path_ + "/" + key, "expected [r, g, b] or [r, g, b, a]");
-            return;
-        }
-        for (size_t i = 0; i < v->size(); ++i)
-            out[static_cast<int>(i)] = (*v)[i].get<float>();
-    }
-    void Points(const std::string& key, std::vector<glm::vec2>& out, bool required = false) {
-        const json* v = Get(key, required);
-        if (!v) return;
-        if (!v->is_array()) {
-            Fail(path_ + "/" + key, "expected a list of [a, b] pairs");
-            return;
-        }
-        for (size_t i = 0; i < v->size(); ++i) {
-            const json& p = (*v)[i];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-                Fail(path_ + "/" + key + "/" + std::to_string(i), "expected [a, b]");
-                continue;
-            }
-            out.emplace_back(p[0].get<float>(), p[1].get<float>());
-        }
-    }
-    void Fail(const std::string& where, const std::string& problem) {
-        errors_.push_back(file_ + ": " + (where.empty() ? "/" : where) + ": " + problem);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    const json& j_;
-    std::string path_;
-    const std::string& file_;
-    std::vector<std::string>& errors_;
-    std::vector<std::string> seen_;
-};
+using eng::JsonSection;
 
 bool OneOf(const std::string& v, std::initializer_list<const char*> allowed) {
     return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return v == a; });
 }
 
-template <class T, class ReadOne>
-void List(Reader& r, const std::string& key, std::vector<T>& out, const std::string& file,
-          std::vector<std::string>& errors, ReadOne readOne) {
-    const json* v = r.Get(key);
-    if (!v) return;
-    if (!v->is_array()) {
-        r.Fail(r.path() + "/" + key, "expected a list");
+// Ranges wide enough for any level a person would build, narrow enough that
+// a slip (a margin of 1e30) cannot make the builder allocate the world.
+constexpr float kWorld = 1.0e5f;  // metres of route, or along it
+
+// [a, b] pairs; with `required` the key must be there.
+void Points(JsonSection& s, const std::string& key, std::vector<glm::vec2>& out, float aLo, float aHi,
+            float bLo, float bHi, bool required) {
+    if (!required && !s.Has(key)) {
+        s.Find(key);
         return;
     }
-    for (size_t i = 0; i < v->size(); ++i) {
-        Reader item((*v)[i], r.path() + "/" + key + "/" + std::to_string(i), file, errors);
+    const json& v = s.List(key, 0, SIZE_MAX, "[a, b] pairs");
+    for (size_t i = 0; i < v.size(); ++i) {
+        const json& p = v[i];
+        const std::string at = eng::JsonPath(s.At(key), i);
+        if (!p.is_array() || p.size() != 2) eng::FailAt(at, "expected [a, b], got " + eng::DescribeJson(p));
+        out.emplace_back(eng::JsonNumber(p[0], eng::JsonPath(at, size_t{0}), aLo, aHi),
+                         eng::JsonNumber(p[1], eng::JsonPath(at, size_t{1}), bLo, bHi));
+    }
+}
+
+template <class T, class ReadOne>
+void Items(JsonSection& s, const std::string& key, std::vector<T>& out, ReadOne readOne) {
+    if (!s.Has(key)) {
+        s.Find(key);
+        return;
+    }
+    const json& v = s.List(key);
+    for (size_t i = 0; i < v.size(); ++i) {
+        JsonSection item(v[i], eng::JsonPath(s.At(key), i));
         T t;
         readOne(item, t);
+        item.Done();
         out.push_back(std::move(t));
+    }
+}
+
+void Read(const json& j, LevelData& level) {
+    JsonSection r(j, "");
+    level.name = r.String("name");
+    level.region = r.String("region", level.region);
+    if (const json* t = r.Find("terrain")) {
+        JsonSection tr(*t, "/terrain");
+        level.seed = static_cast<uint32_t>(tr.Int("seed", 0, INT_MAX, static_cast<int>(level.seed)));
+        level.hills = tr.Number("hills", 0.0f, 200.0f, level.hills);
+        level.wavelength = tr.Number("wavelength", -kWorld, kWorld, level.wavelength);
+        level.margin = tr.Number("margin", -kWorld, 1000.0f, level.margin);
+        level.cell = tr.Number("cell", -kWorld, kWorld, level.cell);
+        tr.Done();
+        if (level.wavelength <= 1.0f) tr.Fail("wavelength", "must be more than 1");
+        if (level.cell < 0.5f || level.cell > 10.0f) tr.Fail("cell", "must be 0.5 .. 10");
+        if (level.margin < 5.0f) tr.Fail("margin", "must be at least 5");
+    }
+    level.open = r.Bool("open", level.open);
+    level.loop = r.Bool("loop", level.loop);
+    Points(r, "route", level.route, -kWorld, kWorld, -kWorld, kWorld, true);
+    Points(r, "elevation", level.elevation, -kWorld, 10 * kWorld, -1000.0f, 1000.0f, false);
+    level.roadWidth = r.Number("roadWidth", -kWorld, 1000.0f, level.roadWidth);
+    level.spawn = r.Number("spawn", -10 * kWorld, 10 * kWorld, level.spawn);
+    level.start = r.Number("start", -10 * kWorld, 10 * kWorld, level.start);
+    level.finish = r.Number("finish", -10 * kWorld, 10 * kWorld, level.finish);
+    level.countdown = r.Int("countdown", INT_MIN, 24 * 3600, level.countdown);
+    Items(r, "patches", level.patches, [](JsonSection& p, LevelPatch& patch) {
+        patch.tag = p.String("tag");
+        patch.at = p.Number("at", -10 * kWorld, 10 * kWorld);
+        patch.offset = p.Number("offset", -kWorld, kWorld, patch.offset);
+        patch.width = p.Number("width", -kWorld, 1000.0f, patch.width);
+        patch.length = p.Number("length", -kWorld, 1000.0f, patch.length);
+        if (!OneOf(patch.tag, {"sand", "ice", "water", "gravel", "winchenable", "towcar"}))
+            p.Fail("tag", "unknown surface \"" + patch.tag + "\"");
+        if (patch.width <= 0.0f || patch.length <= 0.0f) p.Fail("", "width and length must be positive");
+    });
+    Items(r, "props", level.props, [](JsonSection& p, LevelProp& prop) {
+        prop.kind = p.String("kind");
+        prop.at = p.Number("at", -10 * kWorld, 10 * kWorld);
+        prop.offset = p.Number("offset", -kWorld, kWorld, prop.offset);
+        prop.size = p.Number("size", -kWorld, 100.0f, prop.size);
+        prop.length = p.Number("length", -kWorld, 1000.0f, prop.length);
+        prop.yaw = p.Number("yaw", -3600.0f, 3600.0f, prop.yaw);
+        if (!OneOf(prop.kind, {"rock", "log", "ramp", "tree", "bridge"}))
+            p.Fail("kind", "unknown prop \"" + prop.kind + "\"");
+        if (prop.size <= 0.0f || prop.length <= 0.0f) p.Fail("", "size and length must be positive");
+        // A deck the starter truck fits on, short enough to stay straight.
+        if (prop.kind == "bridge" && (prop.size < 4.0f || prop.length < 4.0f || prop.length > 40.0f))
+            p.Fail("", "a bridge needs a size (deck width) of at least 4 and a length of 4 .. 40");
+    });
+    if (const json* l = r.Find("look")) {
+        JsonSection lr(*l, "/look");
+        LevelLook& look = level.look;
+        look.groundTexture = lr.String("groundTexture", look.groundTexture);
+        look.roadTexture = lr.String("roadTexture", look.roadTexture);
+        look.ground = lr.Colour("ground", look.ground);
+        look.road = lr.Colour("road", look.road);
+        look.sky = lr.Colour("sky", look.sky);
+        look.horizon = lr.Colour("horizon", look.horizon);
+        look.fog = lr.Colour("fog", look.fog);
+        look.fogEnd = lr.Number("fogEnd", 1.0f, 10 * kWorld, look.fogEnd);
+        lr.Done();
+    }
+    r.Done();
+
+    // Checks of the whole, once every part read cleanly.
+    if (level.route.size() < (level.loop ? 3u : 2u))
+        eng::FailAt("/route",
+                    level.loop ? "a loop needs at least three points" : "needs at least two points");
+    for (size_t i = 1; i < level.route.size(); ++i)
+        if (glm::length(level.route[i] - level.route[i - 1]) < 0.5f)
+            eng::FailAt(eng::JsonPath("/route", i), "too close to the point before");
+    for (size_t i = 1; i < level.elevation.size(); ++i)
+        if (level.elevation[i].x <= level.elevation[i - 1].x)
+            eng::FailAt(eng::JsonPath("/elevation", i), "distances must grow");
+    if (level.roadWidth < 4.0f) r.Fail("roadWidth", "must be at least 4");
+    if (level.countdown < 0) r.Fail("countdown", "must not be negative");
+    if (level.open) {
+        for (const char* key : {"start", "finish", "countdown"})
+            if (j.contains(key)) r.Fail(key, "an open map has no start, finish or countdown");
+        if (level.margin < 40.0f) eng::FailAt("/terrain/margin", "an open map needs at least 40 for its rim");
+    }
+    if (level.loop) {
+        if (glm::length(level.route.back() - level.route.front()) < 0.5f)
+            r.Fail("route", "a loop closes by itself: leave out the repeated first point");
+        level.route.push_back(level.route.front());
+    }
+    if (level.open) {
+        if (level.spawn < 0.0f || level.spawn >= RouteLength(level)) r.Fail("spawn", "must lie on the route");
+    } else {
+        const float length = RouteLength(level), finish = FinishDistance(level);
+        if (level.spawn < 0.0f || level.spawn >= level.start)
+            r.Fail("spawn", "must lie on the route before the start line");
+        if (level.start >= finish) r.Fail("start", "must lie before the finish line");
+        if (finish > length) r.Fail("finish", "lies beyond the route's end");
     }
 }
 
@@ -134,125 +157,22 @@ void List(Reader& r, const std::string& key, std::vector<T>& out, const std::str
 
 bool ParseLevel(const std::string& text, const std::string& file, LevelData& out,
                 std::vector<std::string>& errors) {
-    const size_t before = errors.size();
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        errors.push_back(file + ": /: not valid JSON");
+    json j;
+    std::string error;
+    LevelData level;
+    if (!eng::ParseJson(text, file, j, error) ||
+        !eng::ReadStrict(j, file, error, [&](const json& root) { Read(root, level); })) {
+        errors.push_back(error);
         return false;
     }
-    LevelData level;
-    {
-        Reader r(j, "", file, errors);
-        r.Text("name", level.name, true);
-        r.Text("region", level.region);
-        if (const json* t = r.Get("terrain")) {
-            Reader tr(*t, "/terrain", file, errors);
-            int seed = static_cast<int>(level.seed);
-            tr.Int("seed", seed);
-            level.seed = static_cast<uint32_t>(seed);
-            tr.Number("hills", level.hills);
-            tr.Number("wavelength", level.wavelength);
-            tr.Number("margin", level.margin);
-            tr.Number("cell", level.cell);
-            if (level.wavelength <= 1.0f) tr.Fail("/terrain/wavelength", "must be more than 1");
-            if (level.cell < 0.5f || level.cell > 10.0f) tr.Fail("/terrain/cell", "must be 0.5 .. 10");
-            if (level.margin < 5.0f) tr.Fail("/terrain/margin", "must be at least 5");
-        }
-        r.Bool("open", level.open);
-        r.Bool("loop", level.loop);
-        r.Points("route", level.route, true);
-        r.Points("elevation", level.elevation);
-        r.Number("roadWidth", level.roadWidth);
-        r.Number("spawn", level.spawn);
-        r.Number("start", level.start);
-        r.Number("finish", level.finish);
-        r.Int("countdown", level.countdown);
-        List(r, "patches", level.patches, file, errors, [](Reader& p, LevelPatch& patch) {
-            p.Text("tag", patch.tag, true);
-            p.Number("at", patch.at, true);
-            p.Number("offset", patch.offset);
-            p.Number("width", patch.width);
-            p.Number("length", patch.length);
-            if (!patch.tag.empty() &&
-                !OneOf(patch.tag, {"sand", "ice", "water", "gravel", "winchenable", "towcar"}))
-                p.Fail(p.path() + "/tag", "unknown surface \"" + patch.tag + "\"");
-            if (patch.width <= 0.0f || patch.length <= 0.0f)
-                p.Fail(p.path(), "width and length must be positive");
-        });
-        List(r, "props", level.props, file, errors, [](Reader& p, LevelProp& prop) {
-            p.Text("kind", prop.kind, true);
-            p.Number("at", prop.at, true);
-            p.Number("offset", prop.offset);
-            p.Number("size", prop.size);
-            p.Number("length", prop.length);
-            p.Number("yaw", prop.yaw);
-            if (!prop.kind.empty() && !OneOf(prop.kind, {"rock", "log", "ramp", "tree", "bridge"}))
-                p.Fail(p.path() + "/kind", "unknown prop \"" + prop.kind + "\"");
-            if (prop.size <= 0.0f || prop.length <= 0.0f)
-                p.Fail(p.path(), "size and length must be positive");
-            // A deck the starter truck fits on, short enough to stay straight.
-            if (prop.kind == "bridge" && (prop.size < 4.0f || prop.length < 4.0f || prop.length > 40.0f))
-                p.Fail(p.path(), "a bridge needs a size (deck width) of at least 4 and a length of 4 .. 40");
-        });
-        if (const json* l = r.Get("look")) {
-            Reader lr(*l, "/look", file, errors);
-            lr.Text("groundTexture", level.look.groundTexture);
-            lr.Text("roadTexture", level.look.roadTexture);
-            lr.Colour("ground", level.look.ground);
-            lr.Colour("road", level.look.road);
-            lr.Colour("sky", level.look.sky);
-            lr.Colour("horizon", level.look.horizon);
-            lr.Colour("fog", level.look.fog);
-            lr.Number("fogEnd", level.look.fogEnd);
-        }
-    }
-    if (errors.size() == before) {
-        // Checks of the whole, once every part read cleanly.
-        auto fail = [&](const std::string& where, const std::string& problem) {
-            errors.push_back(file + ": " + where + ": " + problem);
-        };
-        if (level.route.size() < (level.loop ? 3u : 2u))
-            fail("/route", level.loop ? "a loop needs at least three points" : "needs at least two points");
-        for (size_t i = 1; i < level.route.size(); ++i)
-            if (glm::length(level.route[i] - level.route[i - 1]) < 0.5f)
-                fail("/route/" + std::to_string(i), "too close to the point before");
-        for (size_t i = 1; i < level.elevation.size(); ++i)
-            if (level.elevation[i].x <= level.elevation[i - 1].x)
-                fail("/elevation/" + std::to_string(i), "distances must grow");
-        if (level.roadWidth < 4.0f) fail("/roadWidth", "must be at least 4");
-        if (level.countdown < 0) fail("/countdown", "must not be negative");
-        if (level.open) {
-            for (const char* key : {"start", "finish", "countdown"})
-                if (j.contains(key))
-                    fail(std::string("/") + key, "an open map has no start, finish or countdown");
-            if (level.margin < 40.0f) fail("/terrain/margin", "an open map needs at least 40 for its rim");
-        }
-        if (level.loop && errors.size() == before) {
-            if (glm::length(level.route.back() - level.route.front()) < 0.5f)
-                fail("/route", "a loop closes by itself: leave out the repeated first point");
-            else
-                level.route.push_back(level.route.front());
-        }
-        if (errors.size() == before && level.open) {
-            if (level.spawn < 0.0f || level.spawn >= RouteLength(level))
-                fail("/spawn", "must lie on the route");
-        } else if (errors.size() == before) {
-            const float length = RouteLength(level), finish = FinishDistance(level);
-            if (level.spawn < 0.0f || level.spawn >= level.start)
-                fail("/spawn", "must lie on the route before the start line");
-            if (level.start >= finish) fail("/start", "must lie before the finish line");
-            if (finish > length) fail("/finish", "lies beyond the route's end");
-        }
-    }
-    if (errors.size() != before) return false;
     out = std::move(level);
     return true;
 }
 
 bool LoadLevelFile(const std::string& path, LevelData& out, std::vector<std::string>& errors) {
-    std::string text;
-    if (!eng::ReadTextFile(path, text)) {
-        errors.push_back(path + ": /: cannot be read");
+    std::string text, error;
+    if (!eng::ReadDataFile(path, text, error)) {
+        errors.push_back(error);
         return false;
     }
     return ParseLevel(text, path, out, errors);

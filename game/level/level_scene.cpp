@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_reader.h"
 #include "game/state/scene_names.h"
 
 float NumberedLevelDifficulty(int number) {
@@ -42,37 +43,46 @@ void RebindForOneLevel(nlohmann::json& node, bool captionFromSceneName) {
 
 std::optional<std::string> OneLevelScene(const std::string& gameSceneText, const OneLevel& one) {
     using json = nlohmann::json;
-    json scene = json::parse(gameSceneText, nullptr, false);
-    if (scene.is_discarded() || !scene.contains("objects") || !scene["objects"].is_array())
+    // Through the data reader: its depth limit keeps the rebinding walk below shallow.
+    json scene;
+    std::string error;
+    if (!eng::ParseJson(gameSceneText, "Game", scene, error) || !scene.is_object() ||
+        !scene.contains("objects") || !scene["objects"].is_array())
         return std::nullopt;
     bool levels = false, input = false;
-    for (json& root : scene["objects"]) {
-        if (root.value("name", "") == "Levels") {
-            json builder = {{"type", "LevelBuilder"},
-                            {"timerLabel", "HUD/Buttons/Timer"},
-                            {"distanceLabel", "HUD/Buttons/Distance"}};
-            if (one.file.empty()) {
-                builder["seed"] = one.seed;
-                builder["difficulty"] = one.difficulty;
-            } else {
-                builder["file"] = one.file;
+    // A "Game" whose objects are not what this expects (a name that is no
+    // string) throws from value(): no one-level scene then, never a crash.
+    try {
+        for (json& root : scene["objects"]) {
+            if (root.value("name", "") == "Levels") {
+                json builder = {{"type", "LevelBuilder"},
+                                {"timerLabel", "HUD/Buttons/Timer"},
+                                {"distanceLabel", "HUD/Buttons/Distance"}};
+                if (one.file.empty()) {
+                    builder["seed"] = one.seed;
+                    builder["difficulty"] = one.difficulty;
+                } else {
+                    builder["file"] = one.file;
+                }
+                if (!one.captionFromSceneName) builder["captionLabel"] = "HUD/Buttons/LevelNo";
+                json level = {{"name", "Level"}, {"components", json::array({builder})}};
+                root["children"] = json::array({level});
+                levels = true;
             }
-            if (!one.captionFromSceneName) builder["captionLabel"] = "HUD/Buttons/LevelNo";
-            json level = {{"name", "Level"}, {"components", json::array({builder})}};
-            root["children"] = json::array({level});
-            levels = true;
+            if (!root.contains("components") || !root["components"].is_array()) continue;
+            for (json& c : root["components"])
+                if (c.value("type", "") == "InputManager_") {
+                    // The one level is shown from the start; an index into a list
+                    // of one would hide it for every stored level but the first.
+                    c["All_Levels"] = json::array();
+                    input = true;
+                }
         }
-        if (!root.contains("components") || !root["components"].is_array()) continue;
-        for (json& c : root["components"])
-            if (c.value("type", "") == "InputManager_") {
-                // The one level is shown from the start; an index into a list
-                // of one would hide it for every stored level but the first.
-                c["All_Levels"] = json::array();
-                input = true;
-            }
+        if (!levels || !input) return std::nullopt;
+        RebindForOneLevel(scene, one.captionFromSceneName);
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
     }
-    if (!levels || !input) return std::nullopt;
-    RebindForOneLevel(scene, one.captionFromSceneName);
     return scene.dump();
 }
 

@@ -77,4 +77,73 @@ TEST(Settings, LaterLayersOverrideSingleKeysAndBrokenFilesAreSkipped) {
     EXPECT_EQ(s.GetString("no.such.key", "x"), "x");
 }
 
+// A user layer over the defaults, by what is wrong with it: `skipped` files
+// give one error naming the file and change nothing; `leftOut` keys give a
+// warning each and the rest of the layer applies.
+struct BadLayer {
+    const char* name;
+    std::string text;
+    std::string message;  // after "settings: user.json: "
+    bool skipped;
+};
+
+void PrintTo(const BadLayer& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Nested(int depth) {
+    return "{\"window\": " + std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']') + "}";
+}
+
+const std::vector<BadLayer> kBadLayers = {
+    {"SyntaxError", R"({"window": {"width": 1920,}})", "line 1, column 27: broken JSON", true},
+    {"NotAnObject", R"([1920])", "/: expected an object, got a list of 1", true},
+    {"NumberOverflow", R"({"window": {"width": 1e999}})", "/window/width: number out of range: 1e999", true},
+    {"NestedTooDeep", Nested(50000), "/window/0/0/0", true},
+    {"TooBig", "{\"window\": {\"title\": \"" + std::string(size_t{16} << 20, 'x') + "\"}}",
+     "/: larger than 16 MB; refused", true},
+    {"UnknownKey", R"({"windw": {"width": 1920}})", "/windw: unknown key (did you mean 'window'?); left out",
+     false},
+    {"WrongType", R"({"window": {"width": "1920"}})",
+     "/window/width: expected a whole number like the default, got a string \"1920\"; left out", false},
+    {"FractionForAWholeNumber", R"({"window": {"width": 1e3}})",
+     "/window/width: expected a whole number like the default, got a number 1000.0; left out", false},
+};
+
+class SettingsLayerRefused : public ::testing::TestWithParam<BadLayer> {};
+
+TEST_P(SettingsLayerRefused, WithOneLineNamingTheFileAndTheDefaultsKept) {
+    eng::Settings s;
+    ASSERT_TRUE(s.LayerText(R"({"window": {"width": 1280, "title": "T"}, "store": {"file": "p.sqlite"}})",
+                            "defaults.json", true));
+    eng::log::Capture cap;
+    const std::string text =
+        GetParam().text.substr(0, GetParam().text.size() - 1) + R"(, "store": {"file": "q"}})";
+    const bool applied = s.LayerText(GetParam().skipped ? GetParam().text : text, "user.json", false);
+    EXPECT_EQ(applied, !GetParam().skipped);
+    ASSERT_EQ(cap.entries().size(), 1u);
+    EXPECT_EQ(cap.entries()[0].text.rfind("settings: user.json: " + GetParam().message, 0), 0u)
+        << cap.entries()[0].text;
+    EXPECT_EQ(cap.entries()[0].text.find("(file ignored)") != std::string::npos, GetParam().skipped);
+    EXPECT_EQ(s.GetInt("window.width"), 1280);
+    EXPECT_EQ(s.GetString("store.file"), GetParam().skipped ? "p.sqlite" : "q");  // the rest applies
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsLayerRefused, ::testing::ValuesIn(kBadLayers),
+                         [](const ::testing::TestParamInfo<BadLayer>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(Settings, IntsWiderThan32BitsReadAsTheFallback) {
+    eng::Settings s;
+    ASSERT_TRUE(s.LayerText(R"({"a": 4294967296, "b": -4294967296, "c": 18446744073709551615, "d": 7})",
+                            "f.json", true));
+    EXPECT_EQ(s.GetInt("a", 5), 5);
+    EXPECT_EQ(s.GetInt("b", 5), 5);
+    EXPECT_EQ(s.GetInt("c", 5), 5);
+    EXPECT_EQ(s.GetInt("d", 5), 7);
+    EXPECT_DOUBLE_EQ(s.GetNumber("c"), 18446744073709551615.0);
+}
+
 }  // namespace

@@ -46,7 +46,7 @@ const std::vector<BadFile> kBadFiles = {
     {"TruncatedJson", "{\"objects\": [", "line 1, column 14", "broken JSON"},
     {"EmptyText", "", "line 1, column 1", "broken JSON"},
     {"NumberTooBig", "{\"objects\": [\n {\"name\": \"A\", \"layer\": 1e400}]}", "line 2, column 25",
-     "number overflow"},
+     "number out of range: 1e400"},
     {"RootNotAnObject", "[]", "/:", "JSON object"},
     {"UnknownTopLevelKey", R"({"objects": [], "lights": []})", "/lights", "unknown key"},
     {"NoObjectList", R"({"objects": {}})", "/objects", "missing list"},
@@ -55,6 +55,12 @@ const std::vector<BadFile> kBadFiles = {
     {"NameWithSlash", R"({"objects": [{"name": "a/b"}]})", "/objects/0/name", "'/'"},
     {"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour",
      "unknown object key"},
+    {"MisspeltObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "/objects/0/postion",
+     "unknown object key (did you mean 'position'?)"},
+    {"FileTooBig", R"({"objects": [{"name": ")" + std::string(size_t{16} << 20, 'A') + R"("}]})",
+     "/:", "larger than 16 MB"},
+    {"PositionBeyondAFloat", R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+     "/objects/0 ('A')/position", "[x, y, z]"},
     {"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})", "/objects/0 ('A')/layer", "0..31"},
     {"ActiveNotBool", R"({"objects": [{"name": "A", "active": "yes"}]})", "/objects/0 ('A')/active",
      "a bool"},
@@ -67,7 +73,7 @@ const std::vector<BadFile> kBadFiles = {
     {"NestedTooDeep", Nested(70), "/children/0", "nested deeper"},
     {"DeeplyNestedValue",
      R"({"objects": [{"name": "A", "tag": )" + std::string(30000, '[') + std::string(30000, ']') + "}]}",
-     "/objects/0 ('A')/tag", "expected a string"},
+     "/objects/0/tag/0/0/0", "nested deeper than 64 levels"},
 
     {"UnknownComponentType", WithComponent(R"({"type": "Recordr"})"), "/objects/0 ('A')/components/0/type",
      "'Recordr' is not registered (did you mean 'Recorder'?)"},
@@ -84,6 +90,12 @@ const std::vector<BadFile> kBadFiles = {
      kAt + "count", "32-bit int"},
     {"FloatGivenString", WithComponent(R"({"type": "Recorder", "speed": "fast"})"), kAt + "speed",
      "a number"},
+    {"FloatBeyondAFloat", WithComponent(R"({"type": "Recorder", "speed": -1e39})"), kAt + "speed",
+     "a number that fits a float"},
+    {"ArgumentBeyond32Bits",
+     WithComponent(R"({"type": "Recorder", "onPing": [{"object": ".", "component": "Recorder",
+                   "operation": "Add", "args": [4294967296]}]})"),
+     kAt + "onPing/0/args", "fit 32 bits"},
     {"BoolGivenNumber", WithComponent(R"({"type": "Recorder", "armed": 1})"), kAt + "armed", "a bool"},
     {"StringGivenNumber", WithComponent(R"({"type": "Recorder", "label": 7})"), kAt + "label", "a string"},
     {"ColorWithTwoNumbers", WithComponent(R"({"type": "Recorder", "tint": [1, 0]})"), kAt + "tint",
@@ -132,7 +144,7 @@ TEST_P(SceneFileRefused, WithOneLineNamingFilePlaceAndProblem) {
     SceneDesc desc;
     std::string error;
     ASSERT_FALSE(ParseSceneFile(GetParam().text, "levels/bad.json", registry, desc, error));
-    EXPECT_THAT(error, ::testing::StartsWith("scene file 'levels/bad.json': "));
+    EXPECT_THAT(error, ::testing::StartsWith("levels/bad.json: "));
     EXPECT_THAT(error, HasSubstr(GetParam().place));
     EXPECT_THAT(error, HasSubstr(GetParam().problem));
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;

@@ -61,7 +61,7 @@ TEST(LevelData, BrokenFilesAreRefusedWithPlaceAndProblem) {
     const struct {
         std::string text, expected;
     } cases[] = {
-        {"{ \"name\": ", "f.json: /: not valid JSON"},
+        {"{ \"name\": ", "f.json: line 1, column 11: broken JSON"},
         {R"({"name": "x"})", "f.json: /route: missing"},
         {"{" + ok + R"(, "colour": 1})", "f.json: /colour: unknown key"},
         {"{" + ok + R"(, "roadWidth": "wide"})", "f.json: /roadWidth: expected a number"},

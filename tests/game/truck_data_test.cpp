@@ -116,7 +116,7 @@ TEST(TruckFile, AGoodFileReadsWhole) {
 
 TEST(TruckFile, BadFilesAreRefusedWithFilePlaceAndProblem) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{ \"name\": ", "T.json: /: not valid JSON"},
+        {"{ \"name\": ", "T.json: line 1, column 11: broken JSON"},
         {Replace(kGood, "\"mass\": 1500,", ""), "T.json: /mass: missing"},
         {Replace(kGood, "\"mass\": 1500", "\"mass\": \"heavy\""),
          "T.json: /mass: expected a number in 200 .. 20000"},
@@ -129,8 +129,8 @@ TEST(TruckFile, BadFilesAreRefusedWithFilePlaceAndProblem) {
                  "{}"),
          "T.json: /wheels/axles: no axle is powered"},
         {Replace(kGood, "\"defaultPaint\": 1", "\"defaultPaint\": 2"),
-         "T.json: /colors/defaultPaint: expected an int"},
-        {Replace(kGood, "[0, 0, 1]", "[0, 0, 2]"), "T.json: /colors/palette/1: expected a colour"},
+         "T.json: /colors/defaultPaint: expected a whole number in 0 .. 1"},
+        {Replace(kGood, "[0, 0, 1]", "[0, 0, 2]"), "T.json: /colors/palette/1/2: expected a colour"},
         {Replace(kGood, "\"pickup\"", "\"tank\""), "T.json: /body/style: unknown style \"tank\""},
         {Replace(kGood, "\"name\": \"T\"", "\"name\": \"../T\""),
          "T.json: /name: a resource name holds only"},

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"frames 99999999999", "integer out of range"}, BadLine{"frames 3 4", "unexpected '4'"},
         BadLine{"frames 3x", "bad number '3x'"}, BadLine{"steps", "fixed-step count"},
         BadLine{"wait", "seconds to wait"}, BadLine{"wait -0.5", "0 or more"},
+        BadLine{"wait 1e999", "number out of range: 1e999"}, BadLine{"wait 1e30x", "bad number"},
+        BadLine{"expect @Car" + std::string(100000, '[') + " == 1", "expected Field=value"},
         BadLine{"load", "load needs a scene name"}, BadLine{"load \"Menu", "unterminated string"},
         BadLine{"load \"a\\qb\"", "unknown escape"}, BadLine{"load Level-A", "unexpected '-'"},
         BadLine{"set @Car.speed", "set needs a value"}, BadLine{"set @Car 3", "set needs TARGET.NAME"},
@@ -86,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect active(@Car == 1", "expected ')' to close active(...)"},
         BadLine{"expect active(3)", "expected a target"},
         BadLine{"expect prefs: Coins == 1", "key right after 'prefs:'"}));
+
+// Hostile scripts (fuzz/regress/scenario holds the same): lines of any length
+// and chains of any count parse in one pass with no recursion; huge waits are
+// read as written, the runner bounds them.
+TEST(ParseTest, HostileLinesParseWithoutDeepRecursion) {
+    std::string chain;
+    for (int i = 0; i < 100000; ++i)
+        chain += ".b";
+    const std::string text =
+        "wait 1e30\nexpect @A" + chain + " == 1\nexpect \"" + std::string(1 << 20, 'x') + "\" == \"y\"\n";
+    std::string error;
+    auto script = Parse(text, "t.scn", error);
+    ASSERT_TRUE(script) << error.substr(0, 200);
+    ASSERT_EQ(script->commands.size(), 3u);
+    EXPECT_EQ(std::get<WaitCmd>(script->commands[0].body).seconds, 1e30);
+}
 
 // Every documented form, written the way a script author would.
 TEST(ParseTest, AcceptsEveryCommandForm) {
