@@ -16,6 +16,11 @@ for b in scene_bench prefs_bench physics_bench level_bench; do
     exit 1
   }
 done
+echo "-- level_props_bench (level load time against the prop count; us_per_prop stays flat when linear)"
+"$dir/benchmarks/level_props_bench" --benchmark_color=false 2>/dev/null | grep -E '^BM_' || {
+  echo "level_props_bench failed"
+  exit 1
+}
 echo "-- startup_bench (a new process to the end of the first frame)"
 "$dir/benchmarks/startup_bench" || {
   echo "startup_bench failed"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
@@ -14,10 +16,47 @@
 #include "engine/physics/wheel_sim.h"
 
 namespace eng {
+namespace {
+
+// A batch of new standalone colliders at least this big goes into Bullet's
+// broadphase middle first (below). Smaller ones, which is every shipped level,
+// keep creation order, so their pairs and contacts come out as they always did.
+constexpr size_t kBalancedBatch = 1024;
+
+// The order in which to hand `count` new objects, made in creation order, to
+// Bullet: the middle one, then the middles of each half, and so on. Bullet's
+// dynamic AABB tree inserts a leaf next to its nearest neighbour without
+// rebalancing, so props made one after another along a route build a chain
+// as deep as the prop count and a level's first step grew with its square.
+std::vector<size_t> MiddleFirst(size_t count) {
+    std::vector<size_t> order;
+    order.reserve(count);
+    std::vector<std::pair<size_t, size_t>> ranges{{0, count}};
+    for (size_t next = 0; next < ranges.size(); ++next) {
+        const auto [begin, end] = ranges[next];
+        if (begin >= end) continue;
+        const size_t middle = begin + (end - begin) / 2;
+        order.push_back(middle);
+        ranges.emplace_back(begin, middle);
+        ranges.emplace_back(middle + 1, end);
+    }
+    return order;
+}
+
+}  // namespace
 
 // --- structure ----------------------------------------------------------------------
 
 void PhysicsState::ResolveOwners() {
+    // First what changes, then the changes in collider order, so that how many
+    // new standalone objects there are is known before the first goes in.
+    struct Change {
+        ColliderRecord* rec;
+        BodyRecord* body;
+        bool standalone;
+    };
+    std::vector<Change> changes;
+    size_t newStandalone = 0;
     for (auto& [id, c] : colliders) {
         ColliderRecord& rec = *colliderRecords[id];
         BodyRecord* body = nullptr;
@@ -26,6 +65,13 @@ void PhysicsState::ResolveOwners() {
         const bool standalone = !body || c->isTrigger;
         const bool wasStandalone = rec.object != nullptr;
         if (body == rec.owner && !rec.dirty && standalone == wasStandalone) continue;
+        changes.push_back({&rec, body, standalone});
+        newStandalone += standalone ? 1 : 0;
+    }
+    const bool balanced = newStandalone >= kBalancedBatch;
+    std::vector<ColliderRecord*> batch;
+    for (const Change& change : changes) {
+        ColliderRecord& rec = *change.rec;
         if (rec.object) {
             world.removeCollisionObject(rec.object.get());
             rec.object.reset();
@@ -33,15 +79,20 @@ void PhysicsState::ResolveOwners() {
         }
         if (rec.owner && rec.childIndex >= 0) rec.owner->shapeDirty = true;
         rec.childIndex = -1;
-        rec.owner = body;
-        c->body_ = body ? body->rb : nullptr;
-        if (standalone) {
-            BuildStandalone(rec);
+        rec.owner = change.body;
+        rec.collider->body_ = change.body ? change.body->rb : nullptr;
+        if (change.standalone) {
+            if (balanced)
+                batch.push_back(&rec);
+            else
+                BuildStandalone(rec);
         } else {
-            body->shapeDirty = true;
+            change.body->shapeDirty = true;
         }
         rec.dirty = false;
     }
+    for (size_t i : MiddleFirst(batch.size()))
+        BuildStandalone(*batch[i]);
 }
 
 void PhysicsState::BuildStandalone(ColliderRecord& rec) {

@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -237,10 +239,18 @@ void LevelBuilder::Road() {
     constexpr float kStep = 2.0f, kLift = 0.02f;
     constexpr int kAcross = 4;
     const float half = std::max(1.5f, data_.roadWidth * 0.5f - 0.5f), length = RouteLength(data_);
+    // Bridge spans by where they begin, passed once as the road runs on (the
+    // distance only grows), so a long level with many props stays linear.
+    std::vector<std::pair<float, float>> bridges;
+    for (const LevelProp& p : data_.props)
+        if (p.kind == "bridge") bridges.emplace_back(p.at - 0.5f, p.at + p.length + 0.5f);
+    std::sort(bridges.begin(), bridges.end());
+    size_t passed = 0;
+    float coveredTo = -1e30f;  // furthest end of the spans begun before `d`
     auto onBridge = [&](float d) {
-        for (const LevelProp& p : data_.props)
-            if (p.kind == "bridge" && d > p.at - 0.5f && d < p.at + p.length + 0.5f) return true;
-        return false;
+        for (; passed < bridges.size() && bridges[passed].first < d; ++passed)
+            coveredTo = std::max(coveredTo, bridges[passed].second);
+        return d < coveredTo;
     };
     auto mesh = std::make_shared<eng::Mesh>();
     bool joined = false;  // the last row of vertices takes the next strip of quads
