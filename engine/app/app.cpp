@@ -195,7 +195,7 @@ void App::Frame() {
         driver_->Render(*this);
     };
     world_->Frame(driver_->NextFrameLength(), hooks);
-    AudioSystem::EndFrame(world_->time().unscaledDeltaTime);
+    AudioSystem::EndFrame(world_->time().unscaledDeltaTime());
 }
 
 void App::Pause(bool paused) {

@@ -32,11 +32,11 @@ void ScenarioHost::RunFrame() {
 }
 
 uint64_t ScenarioHost::FixedStepCount() const {
-    return app_.world().time().fixedStepCount;
+    return app_.world().time().fixedStepCount();
 }
 
 double ScenarioHost::RealTime() const {
-    return app_.world().time().unscaledTime;
+    return app_.world().time().unscaledTime();
 }
 
 bool ScenarioHost::IsComponentType(const std::string& type) const {
@@ -95,12 +95,12 @@ bool ScenarioHost::GetStatic(const std::string& type, const std::string& name, V
     if (type == "Time" && !app_.registry().Find("Time")) {
         const eng::Time& t = app_.world().time();
         if (name == "timeScale") return out = Value(t.timeScale), true;
-        if (name == "time") return out = Value(t.time), true;
-        if (name == "unscaledTime") return out = Value(t.unscaledTime), true;
-        if (name == "deltaTime") return out = Value(t.deltaTime), true;
-        if (name == "fixedDeltaTime") return out = Value(t.fixedDeltaTime), true;
-        if (name == "frameCount") return out = Value(static_cast<int>(t.frameCount)), true;
-        if (name == "fixedStepCount") return out = Value(static_cast<int>(t.fixedStepCount)), true;
+        if (name == "time") return out = Value(t.time()), true;
+        if (name == "unscaledTime") return out = Value(t.unscaledTime()), true;
+        if (name == "deltaTime") return out = Value(t.deltaTime()), true;
+        if (name == "fixedDeltaTime") return out = Value(t.fixedDeltaTime()), true;
+        if (name == "frameCount") return out = Value(static_cast<int>(t.frameCount())), true;
+        if (name == "fixedStepCount") return out = Value(static_cast<int>(t.fixedStepCount())), true;
         return error =
                    "Time has timeScale, time, unscaledTime, deltaTime, fixedDeltaTime, frameCount and "
                    "fixedStepCount, not '" +

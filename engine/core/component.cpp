@@ -1,6 +1,5 @@
 #include "engine/core/component.h"
 
-#include <charconv>
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
@@ -38,13 +37,7 @@ std::string Component::TypeName() const {
 }
 
 void Component::Invoke(std::string_view op, float delay) {
-    // Widen the delay as written (0.1f means 0.1 s), not the float's binary value,
-    // which lies just above it and would push the call a whole frame late.
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, delay).ptr;
-    double seconds = delay;
-    std::from_chars(text, end, seconds);
-    world().ScheduleInvoke(*this, op, seconds);
+    world().ScheduleInvoke(*this, op, SecondsToTicks(delay));
 }
 
 void Component::StartSequence(Sequence sequence) {

@@ -39,8 +39,8 @@ class Component : public std::enable_shared_from_this<Component> {
     std::string TypeName() const;
 
     // Runs the registered operation `op` of this component after `delay`
-    // seconds of scaled time. Not cancelled by later calls; dropped when the
-    // component is destroyed.
+    // seconds of scaled time, to the nearest fixed step (0.8 s = 48 steps).
+    // Not cancelled by later calls; dropped when the component is destroyed.
     void Invoke(std::string_view op, float delay);
     // Runs a sequence until its first wait, then resumes it in the sequence
     // phase of the frame. Stops when this component is destroyed.

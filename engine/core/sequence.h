@@ -5,14 +5,16 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/time.h"
+
 namespace eng {
 
 // What a running sequence waits for before its next step.
 struct SequenceWait {
-    enum class Kind { None, ScaledSeconds, RealSeconds, Frames, Condition };
+    enum class Kind { None, ScaledTicks, RealTicks, Frames, Condition };
     Kind kind = Kind::None;
-    double seconds = 0.0;  // ScaledSeconds / RealSeconds: length of the wait
-    int frames = 0;        // Frames: frames to let pass
+    int64_t ticks = 0;  // ScaledTicks / RealTicks: length of the wait in fixed steps of that clock
+    int frames = 0;     // Frames: frames to let pass
     std::function<bool()> condition;
 };
 
@@ -71,21 +73,22 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-// Waits on scaled game time (stops while the time scale is 0).
+// Waits on scaled game time (stops while the time scale is 0), to the nearest
+// fixed step: WaitSeconds(0.5) is 30 ticks.
 inline detail::WaitAwaiter WaitSeconds(double seconds) {
-    return {{SequenceWait::Kind::ScaledSeconds, seconds, 0, {}}};
+    return {{SequenceWait::Kind::ScaledTicks, SecondsToTicks(seconds), 0, {}}};
 }
-// Waits on real time (runs on while the game is paused).
+// Waits on real time (runs on while the game is paused), in ticks of the real clock.
 inline detail::WaitAwaiter WaitRealtime(double seconds) {
-    return {{SequenceWait::Kind::RealSeconds, seconds, 0, {}}};
+    return {{SequenceWait::Kind::RealTicks, SecondsToTicks(seconds), 0, {}}};
 }
 // Resumes in the next frame's sequence phase (or after n frames).
 inline detail::WaitAwaiter NextFrame(int frames = 1) {
-    return {{SequenceWait::Kind::Frames, 0.0, frames, {}}};
+    return {{SequenceWait::Kind::Frames, 0, frames, {}}};
 }
 // Resumes in the first sequence phase in which the condition holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {{SequenceWait::Kind::Condition, 0.0, 0, std::move(condition)}};
+    return {{SequenceWait::Kind::Condition, 0, 0, std::move(condition)}};
 }
 
 }  // namespace eng

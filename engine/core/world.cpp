@@ -215,38 +215,35 @@ void World::RunPhase(F&& step) {
 
 void World::Frame(double realDt, const FrameHooks& hooks) {
     if (shutDown_) return;
-    time_.unscaledDeltaTime = realDt;
-    time_.deltaTime = realDt * time_.timeScale;
-    time_.unscaledTime += realDt;
-    time_.time += time_.deltaTime;
-    ++time_.frameCount;
+    time_.frameReal_ = static_cast<uint64_t>(SecondsToUnits(realDt));
+    time_.frameScaled_ = static_cast<uint64_t>(SecondsToUnits(realDt * time_.timeScale));
+    time_.real_ += time_.frameReal_;
+    time_.scaled_ += time_.frameScaled_;
+    ++time_.frameCount_;
 
     // 1. Input.
     if (hooks.input) hooks.input();
 
     // 2. Fixed steps, each followed by the physics step and its callbacks.
-    accumulator_ += time_.deltaTime;
+    accumulator_ += time_.frameScaled_;
     int steps = 0;
-    constexpr double kEpsilon = 1e-9;  // 1/60 summed in doubles must still give one step a frame
-    while (accumulator_ + kEpsilon >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+    while (accumulator_ >= static_cast<uint64_t>(kUnitsPerTick)) {
         if (steps == time_.maxFixedStepsPerFrame) {
-            accumulator_ = 0.0;
+            accumulator_ = 0;
             break;
         }
-        accumulator_ -= time_.fixedDeltaTime;
+        accumulator_ -= kUnitsPerTick;
         ++steps;
-        const double frameDt = time_.deltaTime;
-        time_.deltaTime = time_.fixedDeltaTime;
+        time_.inFixedStep_ = true;
         RunStarts();
         RunPhase([](Component& c) { c.FixedUpdate(); });
         if (physics_) {
-            physics_->Step(time_.fixedDeltaTime);
+            physics_->Step(Time::fixedDeltaTime());
             physics_->DeliverCallbacks();
         }
-        ++time_.fixedStepCount;
-        time_.deltaTime = frameDt;
+        ++time_.fixedStepCount_;
+        time_.inFixedStep_ = false;
     }
-    if (accumulator_ < 0) accumulator_ = 0;
 
     // 3. Frame steps.
     RunStarts();
@@ -281,9 +278,9 @@ void World::ApplicationFocus(bool focused) {
 
 // --- timed calls and sequences ------------------------------------------------------
 
-void World::ScheduleInvoke(Component& owner, std::string_view op, double delay) {
-    timers_.push_back(
-        {owner.weak_from_this(), std::string(op), time_.time + std::max(0.0, delay), timerOrder_++});
+void World::ScheduleInvoke(Component& owner, std::string_view op, int64_t ticks) {
+    const uint64_t due = time_.scaled_ + static_cast<uint64_t>(std::max<int64_t>(0, ticks)) * kUnitsPerTick;
+    timers_.push_back({owner.weak_from_this(), std::string(op), due, timerOrder_++});
 }
 
 void World::RunTimers() {
@@ -296,7 +293,7 @@ void World::RunTimers() {
         Timer& t = timers_[i];
         const auto owner = t.owner.lock();
         if (!owner || owner->dead_) continue;
-        if (t.due <= time_.time + 1e-9) {
+        if (t.due <= time_.scaled_) {
             due.push_back(std::move(t));
         } else {
             if (kept != i) timers_[kept] = std::move(t);
@@ -328,9 +325,9 @@ void World::StartSequence(Component& owner, Sequence sequence) {
 }
 
 void World::ArmWait(Running& r) {
-    r.startScaled = time_.time;
-    r.startReal = time_.unscaledTime;
-    r.startFrame = time_.frameCount;
+    r.startScaled = time_.scaled_;
+    r.startReal = time_.real_;
+    r.startFrame = time_.frameCount_;
 }
 
 bool World::WaitOver(Running& r) {
@@ -338,14 +335,16 @@ bool World::WaitOver(Running& r) {
     switch (w.kind) {
         case SequenceWait::Kind::None:
             return true;
-        case SequenceWait::Kind::ScaledSeconds:
-            return time_.time - r.startScaled + 1e-9 >= w.seconds;
-        case SequenceWait::Kind::RealSeconds:
-            return time_.unscaledTime - r.startReal + 1e-9 >= w.seconds;
+        case SequenceWait::Kind::ScaledTicks:
+            return time_.scaled_ - r.startScaled >=
+                   static_cast<uint64_t>(std::max<int64_t>(0, w.ticks)) * kUnitsPerTick;
+        case SequenceWait::Kind::RealTicks:
+            return time_.real_ - r.startReal >=
+                   static_cast<uint64_t>(std::max<int64_t>(0, w.ticks)) * kUnitsPerTick;
         // Counted from the frame the wait began in, so a wait begun in this
         // frame's steps (before the sequence phase) still lasts into the next one.
         case SequenceWait::Kind::Frames:
-            return time_.frameCount - r.startFrame >= static_cast<uint64_t>(w.frames);
+            return time_.frameCount_ - r.startFrame >= static_cast<uint64_t>(w.frames);
         case SequenceWait::Kind::Condition:
             return !w.condition || w.condition();
     }

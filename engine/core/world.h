@@ -116,7 +116,8 @@ class World {
     bool shuttingDown() const { return shutDown_; }
 
     // --- timed calls and sequences ------------------------------------------------------
-    void ScheduleInvoke(Component& owner, std::string_view op, double delay);
+    // Runs `op` of `owner` once `ticks` fixed steps of scaled time have passed.
+    void ScheduleInvoke(Component& owner, std::string_view op, int64_t ticks);
     void StartSequence(Component& owner, Sequence sequence);
     size_t pendingInvokes() const { return timers_.size(); }
     size_t runningSequences() const { return sequences_.size(); }
@@ -131,14 +132,14 @@ class World {
     struct Timer {
         std::weak_ptr<Component> owner;
         std::string op;
-        double due;
+        uint64_t due;  // scaled clock units
         uint64_t order;
     };
     struct Running {
         std::weak_ptr<Component> owner;
         Sequence sequence;
-        double startScaled = 0, startReal = 0;
-        uint64_t startFrame = 0;  // frame in which the current wait began
+        uint64_t startScaled = 0, startReal = 0;  // clock units at which the current wait began
+        uint64_t startFrame = 0;                  // frame in which the current wait began
     };
     struct AsyncLoad {
         std::shared_ptr<AsyncOperation> op;
@@ -170,7 +171,7 @@ class World {
     friend class GameObject;
 
     Time time_;
-    double accumulator_ = 0.0;
+    uint64_t accumulator_ = 0;  // scaled clock units not yet run as fixed steps
     std::mt19937 random_{12345u};
     Reflection* reflection_ = nullptr;
     SceneSource* sceneSource_ = nullptr;

@@ -99,7 +99,7 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Update() {
-    Simulate(static_cast<float>(world().time().deltaTime));
+    Simulate(static_cast<float>(world().time().deltaTime()));
 }
 
 void ParticleSystem::Emit() {

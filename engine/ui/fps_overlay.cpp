@@ -8,7 +8,7 @@
 namespace eng {
 
 void FpsOverlay::Update() {
-    const float dt = static_cast<float>(world().time().unscaledDeltaTime);
+    const float dt = static_cast<float>(world().time().unscaledDeltaTime());
     smoothed_ = smoothed_ <= 0.0f ? dt : smoothed_ + (dt - smoothed_) * 0.1f;
 }
 

@@ -46,7 +46,7 @@ void Tween::OnEnable() {
 void Tween::Update() {
     if (!playing_) return;
     const Time& time = world().time();
-    double dt = ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
+    double dt = ignoreTimeScale ? time.unscaledDeltaTime() : time.deltaTime();
     if (delayLeft_ > 0.0) {
         delayLeft_ -= dt;
         if (delayLeft_ > kEpsilon) return;

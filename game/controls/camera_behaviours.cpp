@@ -54,7 +54,7 @@ void GRCamRotate::Update() {
 
 void myFollowCam::FixedUpdate() {
     if (!target) return;
-    const float t = std::clamp(static_cast<float>(world().time().fixedDeltaTime) * speed, 0.0f, 1.0f);
+    const float t = std::clamp(static_cast<float>(world().time().fixedDeltaTime()) * speed, 0.0f, 1.0f);
     const glm::vec3 from = transform().position(), to = target->transform().position();
     if (snapDistance > 0.0f && glm::distance(from, to) > snapDistance)
         transform().SetPosition(to);
@@ -73,7 +73,7 @@ void gyroCamera::Update() {
     const float roll = std::atan2(a.x, std::sqrt(a.y * a.y + a.z * a.z));
     const float targetAngle = -roll * 57.2958f;
     glm::vec3 euler = transform().eulerAngles();
-    euler.z = LerpAngle(euler.z, targetAngle, static_cast<float>(world().time().deltaTime) * 2.5f);
+    euler.z = LerpAngle(euler.z, targetAngle, static_cast<float>(world().time().deltaTime()) * 2.5f);
     transform().SetEulerAngles(euler);
 }
 

@@ -44,7 +44,7 @@ void FollowCameraRig::SetTarget(eng::ObjectRef newTarget) {
 void FollowCameraRig::LateUpdate() {
     if (!target || !target->alive()) return;
     // Exponential smoothing: the same feel at any frame rate.
-    const float dt = static_cast<float>(world().time().deltaTime);
+    const float dt = static_cast<float>(world().time().deltaTime());
     Place(1.0f - std::exp(-damping * dt), 1.0f - std::exp(-rotationDamping * dt));
 }
 

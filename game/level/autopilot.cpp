@@ -72,7 +72,7 @@ void Autopilot::Update() {
         return;
     }
     driving_ = true;
-    const float dt = static_cast<float>(world().time().deltaTime);
+    const float dt = static_cast<float>(world().time().deltaTime());
     const eng::Transform& t = truck->transform();
     const glm::vec3 pos = t.position();
     auto flat = [](glm::vec3 v) { return glm::vec3(v.x, 0.0f, v.z); };

@@ -150,7 +150,7 @@ void CarController::Drive(eng::Rigidbody* body, bool menu) {
             sum += w.wc->rpm();
             ++grounded;
         }
-    const float dt = static_cast<float>(world().time().fixedDeltaTime);
+    const float dt = static_cast<float>(world().time().fixedDeltaTime());
     if (grounded > 0)
         wheelRpm = sum / static_cast<float>(grounded);
     else  // airborne: the figure decays from the last engine speed

@@ -32,7 +32,7 @@ void DriverController::FixedUpdate() {
     DriveAnim = Driver_Main ? Driver_Main->GetComponent<PoseAnimation>() : nullptr;
     if (DriveAnim) DriveAnim->Sample("Steer", 0.35f - 0.35f * animdriver);
 
-    const float dt = static_cast<float>(world().time().fixedDeltaTime);
+    const float dt = static_cast<float>(world().time().fixedDeltaTime());
     smoothlook += (30.0f * VerticalAxis(world()) - smoothlook) * (dt / 0.2f);
     if (Neck_Bone) Neck_Bone->transform().SetLocalEulerAngles(glm::vec3(0.0f, smoothlook, 0.0f));
 }

@@ -153,7 +153,7 @@ void Manager_Main::Update() {
     Show(Inactivetuning, !tunable);
     if (auto* ui = gameObject().GetComponent<manager_Ui>()) ui->One_Update();
     RefreshEquipmentButtons();
-    if (coinsShort && coinsShort->activeSelf() && world().time().unscaledTime >= coinsShortUntil_)
+    if (coinsShort && coinsShort->activeSelf() && world().time().unscaledTime() >= coinsShortUntil_)
         Show(coinsShort, false);
 }
 
@@ -228,7 +228,7 @@ void Manager_Main::ShowCoinsShort(int64_t missing) {
     const std::string count = std::to_string(missing);
     SetLabel(coinsShort, "You need " + count + (missing == 1 ? " more coin" : " more coins"));
     Show(coinsShort, true);
-    coinsShortUntil_ = world().time().unscaledTime + kCoinsShortSeconds;
+    coinsShortUntil_ = world().time().unscaledTime() + kCoinsShortSeconds;
 }
 
 void Manager_Main::Play_BtnFun() {

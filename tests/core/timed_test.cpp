@@ -139,9 +139,9 @@ const std::vector<TimedCase> kCases = {
      1.0,
      [](Timed& t) {
          World& w = t.w();
-         const uint64_t base = w.time().frameCount;
+         const uint64_t base = w.time().frameCount();
          t.Rec("T").StartSequence(
-             Around(t.Rec("T"), WaitUntil([&w, base] { return w.time().frameCount >= base + 4; })));
+             Around(t.Rec("T"), WaitUntil([&w, base] { return w.time().frameCount() >= base + 4; })));
      },
      6,
      {"0:T.begin", "4:T.end"}},

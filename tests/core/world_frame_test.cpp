@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/world_fixture.h"
 
 namespace eng::test {
@@ -78,19 +80,63 @@ TEST_F(Frame, FixedStepsFollowTheAccumulatedTime) {
     };
     const Case cases[] = {
         {1.0, 1.0 / 60.0, 600, 600},  // headless: exactly one a frame, for as long as it runs
-        {1.0, 1.0 / 120.0, 10, 5},   {0.5, 1.0 / 60.0, 10, 5}, {0.0, 1.0 / 60.0, 10, 0},
+        {1.0, 1.0 / 120.0, 10, 5},
+        {0.5, 1.0 / 60.0, 10, 5},
+        {0.0, 1.0 / 60.0, 10, 0},
         {1.0, 10.0 / 60.0, 1, 5},  // a slow frame stops at maxFixedStepsPerFrame...
         {1.0, 1.0 / 60.0, 1, 1},   // ...and drops the rest instead of catching up later
+        // Frames that are not whole steps: the leftover carries over exactly, so
+        // the fifth frame of 0.02 s completes the sixth step on the dot.
+        {1.0, 0.025, 4, 6},
+        {1.0, 0.02, 5, 6},
+        {1.0, 0.02, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.timeScale << ", dt " << c.frameDt);
         world.time().timeScale = c.timeScale;
-        const uint64_t before = world.time().fixedStepCount;
+        const uint64_t before = world.time().fixedStepCount();
         for (int i = 0; i < c.frames; ++i)
             world.Frame(c.frameDt);
-        EXPECT_EQ(world.time().fixedStepCount - before, c.fixedSteps);
+        EXPECT_EQ(world.time().fixedStepCount() - before, c.fixedSteps);
     }
     EXPECT_EQ(world.time().maxFixedStepsPerFrame, 5);
+}
+
+// An hour of headless frames: the clocks are counts of steps, so nothing
+// drifts and a timed call set then still lands on its step.
+TEST_F(Frame, AnHourOfFramesIsExactlyAnHourOnEveryClock) {
+    Load("S");
+    const Time& t = world.time();
+    const uint64_t steps = t.fixedStepCount(), frames = t.frameCount();
+    const double start = t.time();
+    for (int i = 0; i < 60 * 3600; ++i)
+        world.Frame(1.0 / 60.0);
+    EXPECT_EQ(t.fixedStepCount() - steps, 216000u);
+    EXPECT_EQ(t.frameCount() - frames, 216000u);
+    EXPECT_EQ(t.time() - start, 3600.0);
+    EXPECT_EQ(t.unscaledTime(), t.time());
+    EXPECT_EQ(t.deltaTime(), 1.0 / 60.0);
+
+    Take();
+    Rec("T").Invoke("Ping", 0.1f);  // 6 steps, although the float lies above 0.1
+    for (int frame = 1; frame <= 6; ++frame) {
+        world.Frame(1.0 / 60.0);
+        EXPECT_THAT(Take({"Ping"}), ::testing::SizeIs(frame == 6 ? 1 : 0)) << "frame " << frame;
+    }
+}
+
+TEST(TimeTicks, SecondsBecomeTheNearestWholeStep) {
+    const struct {
+        double seconds;
+        int64_t ticks;
+    } cases[] = {
+        {0.1f, 6},   {0.8f, 48},  {0.3f, 18},        {2.0, 120},
+        {1.5, 90},   {5.1f, 306}, {0.004, 0},  // under half a step: due at once
+        {0.0125, 1}, {-1.0, 0},   {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SecondsToTicks(c.seconds), c.ticks) << c.seconds;
+    EXPECT_GT(SecondsToTicks(1e300), 0) << "a huge delay stays huge, never wraps";
 }
 
 TEST_F(Frame, CommitsAtEndOfFramePauseSceneChangeAndQuit) {

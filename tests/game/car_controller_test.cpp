@@ -194,7 +194,7 @@ TEST_F(TruckWorld, EngineFiguresFollowTheGroundedWheels) {
     ASSERT_FALSE(cc.wheels[0].wc->isGrounded());
     cc.carRpm = 1000.0f;
     cc.FixedUpdate();
-    const float dt = static_cast<float>(world.time().fixedDeltaTime);
+    const float dt = static_cast<float>(world.time().fixedDeltaTime());
     EXPECT_NEAR(cc.wheelRpm, 1000.0f * (1.0f - 1.5f * dt), 1e-2f);
     EXPECT_NEAR(cc.carRpm, Speed(car) * 100.0f + cc.wheelRpm * 0.25f, 1e-2f);
 }

@@ -123,9 +123,9 @@ struct TruckRig {
         eng::World::FrameHooks hooks;
         hooks.input = [this] { keyboard.BeginFrame(); };
         for (int i = 0; i < n; ++i)
-            world.Frame(world.time().fixedDeltaTime, hooks);
+            world.Frame(world.time().fixedDeltaTime(), hooks);
     }
-    void Seconds(double s) { Steps(static_cast<int>(std::lround(s / world.time().fixedDeltaTime))); }
+    void Seconds(double s) { Steps(static_cast<int>(std::lround(s / world.time().fixedDeltaTime()))); }
 
     static bool AllGrounded(const eng::ObjectRef& car) {
         for (const auto& w : Controller(car).wheels)
