@@ -71,7 +71,7 @@ bool ScenarioHost::GetMember(const Value& target, const std::string& name, Value
             return error = o.Path() + " has no " + name, false;
         }
         if (name == "name") return out = Value(o.name), true;
-        if (name == "tag") return out = Value(o.tag), true;
+        if (name == "tag") return out = Value(o.tag()), true;
         if (name == "layer") return out = Value(o.layer), true;
         if (name == "childCount") return out = Value(static_cast<int>(o.childCount())), true;
         return error = "'" + name +

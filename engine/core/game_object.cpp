@@ -10,12 +10,26 @@ namespace eng {
 GameObject::GameObject(World& world, std::string objectName)
     : name(std::move(objectName)), world_(&world), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // The world's tag index holds plain pointers: an object leaves it when it is buried.
+    assert(tagSlot_ == kNotTagged);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;
     return true;
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    if (tagSlot_ == kNotTagged) {
+        tag_ = std::move(tag);
+        return;
+    }
+    world_->Untag(*this);
+    tag_ = std::move(tag);
+    world_->Tag(*this);
 }
 
 void GameObject::SetActive(bool active) {
@@ -27,6 +41,9 @@ void GameObject::SetActive(bool active) {
     const bool was = activeInHierarchy();
     activeSelf_ = active;
     const bool now = activeInHierarchy();
+    // The index first: a wake or disable step that looks tags up sees the
+    // subtree as it now is, like the walk it replaces did.
+    if (was != now) world_->IndexTree(*this);
     if (!was && now) world_->Activate(*this);
     if (was && !now) world_->Deactivate(*this);
 }
@@ -68,6 +85,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     if (!inWorld_) return;
     world_->MarkStructureChanged();
+    world_->MarkOrderChanged();
+    world_->IndexTree(*this);
     const bool now = activeInHierarchy();
     if (!was && now) world_->Activate(*this);
     if (was && !now) world_->Deactivate(*this);
@@ -81,6 +100,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     list.erase(it);
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), self);
     world_->MarkStructureChanged();
+    world_->MarkOrderChanged();
 }
 
 size_t GameObject::GetSiblingIndex() const {

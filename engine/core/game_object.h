@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +26,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
     int layer = 0;  // 0..31
+
+    const std::string& tag() const { return tag_; }
+    // Moves the object to `tag` in the world's tag index at once, so the next
+    // FindWithTag sees the change.
+    void SetTag(std::string tag);
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -77,6 +82,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void SetActiveInternal(bool active);
 
     World* world_;
+    std::string tag_ = "Untagged";
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<ObjectRef> children_;
@@ -86,6 +92,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool destroyQueued_ = false;
     bool persistent_ = false;  // survives scene changes
     bool inWorld_ = false;     // attached to the live scene (false while a load builds it)
+    // Place in the world's list of objects with this tag; kNotTagged while not
+    // in it (not in the world, dead, or not active in the hierarchy).
+    static constexpr size_t kNotTagged = static_cast<size_t>(-1);
+    size_t tagSlot_ = kNotTagged;
+    uint64_t sceneOrder_ = 0;  // rank in scene order when the world last numbered its objects
 };
 
 }  // namespace eng

@@ -66,6 +66,8 @@ void World::Spawn(const ObjectRef& root, GameObject* parent) {
         roots_.push_back(root);
     }
     MarkStructureChanged();
+    MarkOrderChanged();
+    IndexTree(*root);
     if (root->activeInHierarchy()) Activate(*root);
 }
 
@@ -91,6 +93,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
     root->persistent_ = true;
     persistent_.push_back(ref);
     MarkStructureChanged();
+    MarkOrderChanged();
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
@@ -112,18 +115,72 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    return FindFirst([&](GameObject& o) { return o.tag == tag; }, true);
+    const std::vector<GameObject*>* list = Tagged(tag);
+    return list ? list->front() : nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    FindFirst(
-        [&](GameObject& o) {
-            if (o.tag == tag) out.push_back(&o);
-            return false;  // every one
-        },
-        true);
-    return out;
+    const std::vector<GameObject*>* list = Tagged(tag);
+    return list ? *list : std::vector<GameObject*>{};
+}
+
+// --- the tag index -------------------------------------------------------------------
+
+void World::IndexTree(GameObject& object) {
+    // A parent is in the index exactly when it is live, in the world and active
+    // in the hierarchy, so a child asks its parent instead of climbing.
+    const bool in = !object.dead_ && object.activeSelf_ &&
+                    (object.parent_ ? object.parent_->tagSlot_ != GameObject::kNotTagged : object.inWorld_);
+    const bool was = object.tagSlot_ != GameObject::kNotTagged;
+    if (in && !was) Tag(object);
+    if (!in && was) Untag(object);
+    // An inactive child is out with its whole subtree, and stays out.
+    for (const auto& child : object.children_)
+        if (child->activeSelf_ || child->tagSlot_ != GameObject::kNotTagged) IndexTree(*child);
+}
+
+void World::Tag(GameObject& object) {
+    TagList& list = tags_[object.tag_];
+    object.tagSlot_ = list.members.size();
+    list.members.push_back(&object);
+    if (list.members.size() > 1) list.sorted = false;
+}
+
+// Swaps the last one into the gap: leaving is O(1) even for a tag that every
+// prop of a level shares, at the cost of a sort on the next find.
+void World::Untag(GameObject& object) {
+    TagList& list = tags_.find(object.tag_)->second;
+    const size_t slot = object.tagSlot_;
+    if (slot + 1 != list.members.size()) {
+        list.members[slot] = list.members.back();
+        list.members[slot]->tagSlot_ = slot;
+        list.sorted = false;
+    }
+    list.members.pop_back();
+    object.tagSlot_ = GameObject::kNotTagged;
+}
+
+const std::vector<GameObject*>* World::Tagged(std::string_view tag) const {
+    const auto it = tags_.find(tag);
+    if (it == tags_.end() || it->second.members.empty()) return nullptr;
+    TagList& list = it->second;
+    if (list.members.size() > 1 && (!list.sorted || list.sortedAt != orderVersion_)) {
+        NumberObjects();
+        std::sort(list.members.begin(), list.members.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->sceneOrder_ < b->sceneOrder_; });
+        for (size_t i = 0; i < list.members.size(); ++i)
+            list.members[i]->tagSlot_ = i;
+        list.sorted = true;
+        list.sortedAt = orderVersion_;
+    }
+    return &list.members;
+}
+
+void World::NumberObjects() const {
+    if (numberedAt_ == orderVersion_) return;
+    uint64_t rank = 0;
+    ForEachObject([&](GameObject& o) { o.sceneOrder_ = ++rank; });
+    numberedAt_ = orderVersion_;
 }
 
 GameObject* World::FindByPath(std::string_view path) const {
@@ -513,6 +570,7 @@ void World::DetachFromParent(GameObject& object) {
 void World::Bury(GameObject& object) {
     object.dead_ = true;
     object.inWorld_ = false;
+    if (object.tagSlot_ != GameObject::kNotTagged) Untag(object);
     for (auto& c : object.components_) {
         c->dead_ = true;
         c->enableDelivered_ = false;
@@ -542,6 +600,10 @@ void World::SwapScene(const std::string& name, std::vector<ObjectRef> newRoots) 
         roots_.push_back(r);
     }
     MarkStructureChanged();
+    MarkOrderChanged();
+    // The whole new scene is found by tag before its first wake, as it was by the walk.
+    for (const auto& r : newRoots)
+        IndexTree(*r);
     log::Info("scene '" + name + "' loaded");
     for (const auto& r : newRoots)
         if (r->activeSelf_) Activate(*r);
@@ -585,6 +647,7 @@ void World::Shutdown() {
     timers_.clear();
     sequences_.clear();
     snapshot_.reset();
+    tags_.clear();
 }
 
 }  // namespace eng

@@ -84,6 +84,11 @@ class World {
 
     // Active objects only, like the game expects: by name or "A/B/C" path.
     GameObject* Find(std::string_view nameOrPath) const;
+    // By tag, from an index of the objects active in the hierarchy: a lookup,
+    // not a walk. Several with one tag come in scene order (the first one for
+    // FindWithTag): the index sorts a tag's list by the objects' ranks when it
+    // is asked after the hierarchy or the list changed, and ranks all objects
+    // afresh (one walk) only when the hierarchy's order changed since.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // Any object, active or not, by path "/A/B/C" or "A/B/C" from a root.
@@ -126,6 +131,8 @@ class World {
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void MarkStructureChanged() { ++structureVersion_; }
+    // Objects came, moved in the hierarchy or changed places among siblings.
+    void MarkOrderChanged() { ++orderVersion_; }
     void Wake(Component& component);
 
   private:
@@ -167,8 +174,29 @@ class World {
     void CancelAsync();
     void Discard(SceneBuild& build);
     void Commit(CommitPoint point);
+    // The tag index: an object is in its tag's list exactly while it is alive,
+    // in the world and active in the hierarchy.
+    void IndexTree(GameObject& object);
+    void Tag(GameObject& object);
+    void Untag(GameObject& object);
+    const std::vector<GameObject*>* Tagged(std::string_view tag) const;
+    void NumberObjects() const;
 
     friend class GameObject;
+
+    struct TagList {
+        std::vector<GameObject*> members;  // each one's tagSlot_ is its index here
+        bool sorted = true;                // in scene order as of orderVersion `sortedAt`
+        uint64_t sortedAt = 0;
+    };
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Mutable: a find sorts a list (and ranks the objects) lazily.
+    mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
+    uint64_t orderVersion_ = 1;
+    mutable uint64_t numberedAt_ = 0;
 
     Time time_;
     uint64_t accumulator_ = 0;  // scaled clock units not yet run as fixed steps

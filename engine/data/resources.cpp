@@ -108,7 +108,7 @@ ObjectRef Clone(World& world, const Registry& registry, const GameObject& origin
     std::function<ObjectRef(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
                                                                         GameObject* into) {
         ObjectRef o = world.CreateDetached(src.name);
-        o->tag = src.tag;
+        o->SetTag(src.tag());
         o->layer = src.layer;
         o->SetActive(src.activeSelf());
         o->transform().localPosition = src.transform().localPosition;

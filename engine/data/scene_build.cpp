@@ -108,7 +108,7 @@ bool SceneFileBuild::Step(int budget) {
         const Pending& p = order_[next_];
         const ObjectDesc& d = *p.desc;
         ObjectRef o = world_.CreateDetached(d.name);
-        o->tag = d.tag;
+        o->SetTag(d.tag);
         o->layer = d.layer;
         o->SetActive(d.active);
         o->transform().localPosition = d.position;

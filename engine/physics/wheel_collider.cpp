@@ -56,7 +56,7 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) {
     Collider* c = impl_->hitCollider;
     if (!c || !c->alive()) return false;
     hit.collider = c;
-    hit.tag = c->gameObject().tag;
+    hit.tag = c->gameObject().tag();
     hit.point = bt::V(impl_->point);
     hit.normal = bt::V(impl_->normal);
     hit.forwardDir = bt::V(impl_->fwd);

@@ -63,7 +63,7 @@ eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const 
                               const std::string& tag, const glm::vec3& centre, const glm::vec3& size,
                               const glm::vec3& rotation, const glm::vec4& colour) {
     eng::ObjectRef o = world.CreateObject(name, parent);
-    o->tag = tag;
+    o->SetTag(tag);
     o->transform().localPosition = centre;
     o->transform().SetLocalEulerAngles(rotation);
     // Shape and look are set before they join, so the collider is built once.
@@ -77,7 +77,7 @@ eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const 
 eng::MeshRenderer& AddMeshObject(eng::World& world, eng::GameObject* parent, const std::string& name,
                                  const std::string& tag, std::shared_ptr<eng::Mesh> mesh) {
     eng::ObjectRef o = world.CreateObject(name, parent);
-    o->tag = tag;
+    o->SetTag(tag);
     auto collider = std::make_shared<eng::MeshCollider>();
     collider->vertices = mesh->positions;
     collider->indices = mesh->indices;

@@ -295,7 +295,7 @@ void LevelBuilder::Patch(const LevelPatch& patch) {
         eng::GameObject& slot = Look(world(), &gameObject(), "Slot_" + patch.tag, "cylinder",
                                      centre + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.25f, 1.2f, 0.25f),
                                      glm::vec4(0.95f, 0.6f, 0.1f, 1.0f));
-        slot.tag = patch.tag;
+        slot.SetTag(patch.tag);
         return;
     }
     // A sheet a few centimetres over the ground, following it, so a wheel's
@@ -368,7 +368,7 @@ void LevelBuilder::Prop(const LevelProp& prop) {
     } else if (prop.kind == "tree") {
         const float s = prop.size;
         eng::ObjectRef o = world().CreateObject("Tree", &gameObject());
-        o->tag = "winchenable";  // a trunk a winch can hold on to
+        o->SetTag("winchenable");  // a trunk a winch can hold on to
         o->transform().localPosition = OnGround(prop.at, prop.offset);
         auto c = std::make_shared<eng::CapsuleCollider>();
         c->radius = 0.3f * s;

@@ -185,7 +185,7 @@ TEST(SceneFile, GoodFileBuildsObjectsWithFieldsAndReferences) {
     GameObject& car = *roots[0];
     ASSERT_EQ(car.childCount(), 1u);
     GameObject& wheel = *car.GetChild(0);
-    EXPECT_EQ(car.tag, "Player");
+    EXPECT_EQ(car.tag(), "Player");
     EXPECT_EQ(car.layer, 8);
     EXPECT_EQ(car.transform().localPosition, glm::vec3(1, 2, 3));
     EXPECT_EQ(car.transform().localScale, glm::vec3(2, 2, 2));

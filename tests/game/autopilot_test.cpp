@@ -14,7 +14,7 @@ TEST_F(TruckWorld, AutopilotFollowsTheRouteThroughTheHud) {
     EmptyScene("Game");
     Flat();
     eng::ObjectRef hudObject = world.CreateObject("HUD");
-    hudObject->tag = "Input";
+    hudObject->SetTag("Input");
     auto hud = hudObject->AddComponent<InputManager_>();
     auto route = world.CreateObject("Route")->AddComponent<RoutePath>();
     route->points = {{0, 0, 30}, {25, 0, 60}, {25, 0, 110}};

@@ -25,7 +25,7 @@ class InputManagerTest : public ::testing::Test {
     // A HUD over `levels` level objects, woken.
     std::shared_ptr<InputManager_> Hud(int levels) {
         auto root = world_.CreateDetached("HUD");
-        root->tag = "Input";
+        root->SetTag("Input");
         auto hud = std::make_shared<InputManager_>();
         for (int i = 0; i < levels; ++i) {
             auto level = world_.CreateDetached("Level" + std::to_string(i));

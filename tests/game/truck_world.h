@@ -83,7 +83,7 @@ struct TruckRig {
     // An "Input"-tagged object with the stand-in drive input, keys off so only the test drives.
     DriveInput& AddInput(const char* tag = "Input") {
         eng::ObjectRef o = world.CreateObject(std::string(tag) + "Object");
-        o->tag = tag;
+        o->SetTag(tag);
         auto in = o->AddComponent<DriveInput>();
         in->keyboard = false;
         return *in;

@@ -38,7 +38,7 @@ class PhysicsScene {
     GameObject& Box(const std::string& name, glm::vec3 pos, glm::vec3 size, float pitchDeg = 0.0f,
                     std::string tag = "Untagged") {
         auto o = world.CreateObject(name);
-        o->tag = std::move(tag);
+        o->SetTag(std::move(tag));
         o->transform().localPosition = pos;
         o->transform().localRotation = glm::angleAxis(glm::radians(pitchDeg), glm::vec3(1, 0, 0));
         o->AddComponent<BoxCollider>()->size = size;

@@ -155,10 +155,10 @@ TEST_F(ButtonTouch, AMaskCutsTouchesToItsView) {
 
 TEST_F(ButtonTouch, HitTestFindsTheTopmostTaggedColliderInItsShape) {
     ObjectRef wheel = Rect("Wheel", {0, 0}, {0.5f, 0.5f}, {300, 300}, {400, 400});
-    wheel->tag = "steeringwheel";
+    wheel->SetTag("steeringwheel");
     wheel->AddComponent<TouchCollider>()->shape = "circle";
     gas->AddComponent<TouchCollider>();
-    gas->tag = "gas";
+    gas->SetTag("gas");
     ui.Layout(world, screen);
     EXPECT_EQ(ui.HitTest({300, 300}), wheel.get());
     EXPECT_EQ(ui.HitTest({300 + 190, 300}), wheel.get());
