@@ -23,8 +23,19 @@ void Component::SetEnabled(bool enabled) {
         world().Wake(*this);
     } else if (!enabled && enableDelivered_) {
         enableDelivered_ = false;
-        OnDisable();
+        RunDisable();
     }
+}
+
+void Component::RunDisable() {
+    whileEnabled_.Clear();
+    OnDisable();
+}
+
+void Component::RunDestroy() {
+    whileEnabled_.Clear();
+    untilDestroyed_.Clear();
+    if (awoken_) OnDestroy();
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/connection.h"
 #include "engine/core/sequence.h"
 
 namespace eng {
@@ -46,6 +47,14 @@ class Component : public std::enable_shared_from_this<Component> {
     // phase of the frame. Stops when this component is destroyed.
     void StartSequence(Sequence sequence);
 
+    // Event connections that end with this component, so that a listener that
+    // is switched off or dead is never called. Connect in OnEnable and hand the
+    // connection to ListenWhileEnabled (dropped as the component is disabled);
+    // connect in Awake or Start and hand it to ListenUntilDestroyed (dropped as
+    // it is destroyed, or disabled for good by its object's destruction).
+    void ListenWhileEnabled(ScopedConnection connection) { whileEnabled_.Add(std::move(connection)); }
+    void ListenUntilDestroyed(ScopedConnection connection) { untilDestroyed_.Add(std::move(connection)); }
+
     // --- steps -----------------------------------------------------------------
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -69,6 +78,12 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class GameObject;
     friend class World;
 
+    // The disable and destroy steps as the world delivers them: the
+    // connections that end there are dropped first, so not even the step
+    // itself can be reached through them.
+    void RunDisable();
+    void RunDestroy();
+
     std::shared_ptr<GameObject> object_;  // keeps the object readable while the component is
     bool enabled_ = true;
     bool awoken_ = false;
@@ -76,6 +91,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not
     bool dead_ = false;
     bool destroyQueued_ = false;
+    Connections whileEnabled_;
+    Connections untilDestroyed_;
 };
 
 template <class T>

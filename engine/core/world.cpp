@@ -229,7 +229,7 @@ void World::Deactivate(GameObject& object) {
     for (const auto& c : components)
         if (c->enableDelivered_) {
             c->enableDelivered_ = false;
-            c->OnDisable();
+            c->RunDisable();
         }
     const auto children = object.children_;
     for (const auto& child : children)
@@ -506,9 +506,9 @@ void World::FlushDestroys() {
             if (c->dead_) continue;
             if (c->enableDelivered_) {
                 c->enableDelivered_ = false;
-                c->OnDisable();
+                c->RunDisable();
             }
-            if (c->awoken_) c->OnDestroy();
+            c->RunDestroy();
             c->dead_ = true;
             buried_.push_back(c);
             if (c->object_) {
@@ -536,7 +536,7 @@ void World::DestroyTree(GameObject& object) {
     std::function<void(GameObject&)> destroySteps = [&](GameObject& o) {
         const auto components = o.components_;
         for (const auto& c : components)
-            if (c->awoken_ && !c->dead_) c->OnDestroy();
+            if (!c->dead_) c->RunDestroy();
         const auto children = o.children_;
         for (const auto& child : children)
             destroySteps(*child);
@@ -574,6 +574,8 @@ void World::Bury(GameObject& object) {
     for (auto& c : object.components_) {
         c->dead_ = true;
         c->enableDelivered_ = false;
+        c->whileEnabled_.Clear();  // never woken components may still hold some
+        c->untilDestroyed_.Clear();
         buried_.push_back(c);
     }
     object.components_.clear();

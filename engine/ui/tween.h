@@ -23,7 +23,7 @@ class Tween : public Component {
     bool playOnEnable = true;
     bool deactivateOnFinish = false;  // hides its object when it has played to the end
     Bindings onFinished;
-    Event<> finished;
+    Event<Tween> finished;  // raised by the tween itself; others connect
 
     float factor() const { return factor_; }  // 0..1, where the value is
     bool playing() const { return playing_; }

@@ -10,7 +10,7 @@ class Registry;
 // The HUD's camera button.
 class CamSelectButton : public eng::Component {
   public:
-    static inline eng::Event<> ChangeCam;  // the player asked for the next camera
+    static inline eng::Event<CamSelectButton> ChangeCam;  // the player asked for the next camera
 
     void OnClick();
 

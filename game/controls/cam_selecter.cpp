@@ -23,16 +23,12 @@ void CamSelectButton::Register(eng::Registry& registry) {
 
 void CamSelecter::Awake() {
     camIndex = GameState::GetInt(keys::CAM, 0);
-    CamSelectButton::ChangeCam.Add(this, &CamSelecter::NextCam);
+    ListenUntilDestroyed(CamSelectButton::ChangeCam.Connect(this, &CamSelecter::NextCam));
     eng::log::Info("in");
 }
 
 void CamSelecter::Start() {
     ShowOnly(camIndex);
-}
-
-void CamSelecter::OnDestroy() {
-    CamSelectButton::ChangeCam.Remove(this, &CamSelecter::NextCam);
 }
 
 void CamSelecter::NextCam() {

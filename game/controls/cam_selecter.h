@@ -19,7 +19,6 @@ class CamSelecter : public eng::Component {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void NextCam();
     // Points every rig of the list at `car`, shown or not, so the rig chosen
     // later follows the truck driven now (a respawned one too).

@@ -22,17 +22,14 @@ constexpr float kRollBackThrottle = 0.1f;
 
 // The level's events, joined while enabled: the result screen's pause and
 // continue, the finish line, and later the race course's pause and continue
-// and the end of the missions.
+// and the end of the missions. The connections end with the enabling.
 void JoinLevelEvents(CarController& car) {
-    GUILevelManager::OnPause.Add(&car, &CarController::GUILevelManager__OnPause);
-    GUILevelManager::OnContunie.Add(&car, &CarController::GUILevelManager__OnContunie);
-    FinishDedect::OnFinishLine.Add(&car, &CarController::FinishDedect__OnFinishLine);
+    car.ListenWhileEnabled(GUILevelManager::OnPause.Connect(&car, &CarController::GUILevelManager__OnPause));
+    car.ListenWhileEnabled(
+        GUILevelManager::OnContunie.Connect(&car, &CarController::GUILevelManager__OnContunie));
+    car.ListenWhileEnabled(
+        FinishDedect::OnFinishLine.Connect(&car, &CarController::FinishDedect__OnFinishLine));
     // The race course's pause and the missions' end join here once they exist.
-}
-void LeaveLevelEvents(CarController& car) {
-    GUILevelManager::OnPause.Remove(&car, &CarController::GUILevelManager__OnPause);
-    GUILevelManager::OnContunie.Remove(&car, &CarController::GUILevelManager__OnContunie);
-    FinishDedect::OnFinishLine.Remove(&car, &CarController::FinishDedect__OnFinishLine);
 }
 
 }  // namespace
@@ -82,10 +79,6 @@ void CarController::Awake() {
 
 void CarController::OnEnable() {
     JoinLevelEvents(*this);
-}
-
-void CarController::OnDisable() {
-    LeaveLevelEvents(*this);
 }
 
 void CarController::FinishDedect__OnFinishLine() {

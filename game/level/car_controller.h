@@ -48,7 +48,6 @@ class CarController : public eng::Component {
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void FixedUpdate() override;
 
     void Active(bool state) { vehicleIsActive = state; }

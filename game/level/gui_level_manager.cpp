@@ -25,20 +25,13 @@ void GUILevelManager::Awake() {
 }
 
 // Joined once, at start; a disable leaves for good (a level scene never
-// re-enables its result screen).
+// re-enables its result screen, and start does not run again).
 void GUILevelManager::Start() {
     level_damage = 0;
-    StartDedect::OnStartLine.Add(this, &GUILevelManager::StartDedect__OnStartLine);
-    FinishDedect::OnFinishLine.Add(this, &GUILevelManager::FinishDedect__OnFinishLine);
+    ListenWhileEnabled(StartDedect::OnStartLine.Connect(this, &GUILevelManager::StartDedect__OnStartLine));
+    ListenWhileEnabled(
+        FinishDedect::OnFinishLine.Connect(this, &GUILevelManager::FinishDedect__OnFinishLine));
     // The damage event joins here once truck damage exists.
-    subscribed_ = true;
-}
-
-void GUILevelManager::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    StartDedect::OnStartLine.Remove(this, &GUILevelManager::StartDedect__OnStartLine);
-    FinishDedect::OnFinishLine.Remove(this, &GUILevelManager::FinishDedect__OnFinishLine);
 }
 
 // Halves go to the even neighbour: 12.5 counts as 12, 13.5 as 14.

@@ -13,8 +13,8 @@
 // the finish line and the back key can ask one place.
 class GUILevelManager : public eng::Component {
   public:
-    static inline eng::Event<> OnPause;
-    static inline eng::Event<> OnContunie;
+    static inline eng::Event<GUILevelManager> OnPause;
+    static inline eng::Event<GUILevelManager> OnContunie;
 
     eng::ObjectRef panelSuccess;
     eng::ObjectRef panelPause;
@@ -37,7 +37,6 @@ class GUILevelManager : public eng::Component {
 
     void Awake() override;
     void Start() override;
-    void OnDisable() override;
 
     void StartDedect__OnStartLine() {}
     void FinishDedect__OnFinishLine();
@@ -59,6 +58,5 @@ class GUILevelManager : public eng::Component {
     void Back();
 
   private:
-    bool subscribed_ = false;
     bool leaving_ = false;  // the back key has asked for the menu
 };

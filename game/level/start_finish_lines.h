@@ -12,7 +12,7 @@ int layermask_to_layer(int mask);
 // A start line: fires once per enabling when the truck's body enters it.
 class StartDedect : public eng::Component {
   public:
-    static inline eng::Event<> OnStartLine;
+    static inline eng::Event<StartDedect> OnStartLine;
 
     int mask = 0;          // layer mask of the truck's body
     bool eventon = false;  // fired since last enabled
@@ -25,7 +25,7 @@ class StartDedect : public eng::Component {
 // it restarts the demonstration drive and in the training scene it ends the run.
 class FinishDedect : public eng::Component {
   public:
-    static inline eng::Event<> OnFinishLine;
+    static inline eng::Event<FinishDedect> OnFinishLine;
 
     int mask = 0;
     bool eventon = false;

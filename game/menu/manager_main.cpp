@@ -302,7 +302,7 @@ void Manager_Main::watchavideomethod() {}
 
 void Manager_Main::UnlockNextLevel() {
     GameState::SetInt(keys::HighLev, GameState::GetInt(keys::HighLev) + 1);
-    if (LevelUnlocked.size() > 0) LevelUnlocked.Raise();
+    LevelUnlocked.Raise();
 }
 
 void Manager_Main::Register(eng::Registry& registry) {

@@ -24,7 +24,7 @@ class Manager_Main : public eng::Component {
     // the level can see which truck was shown and whether it was locked.
     static inline std::shared_ptr<Manager_Main> mm;
     // Raised after a video raised "HighLev"; level buttons listen while enabled.
-    static inline eng::Event<> LevelUnlocked;
+    static inline eng::Event<Manager_Main> LevelUnlocked;
 
     std::vector<eng::ObjectRef> All_Cars, All_CarsUI, All_ChainedCarsUI, All_CarnamesUI;
     std::vector<int> All_car_Prices;

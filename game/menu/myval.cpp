@@ -22,18 +22,11 @@ eng::GameObject* Child(eng::GameObject* o, size_t index) {
 
 }  // namespace
 
+// The event is static and outlives the scene; the connection ends with the
+// enabling, so a hidden or destroyed button is never called.
 void Myval::OnEnable() {
     CheckIfUnlocked();
-    Manager_Main::LevelUnlocked.Add(this, &Myval::CheckIfUnlocked);
-}
-
-void Myval::OnDisable() {
-    Manager_Main::LevelUnlocked.Remove(this, &Myval::CheckIfUnlocked);
-}
-
-// The event is static and outlives the scene: never leave a listener behind.
-void Myval::OnDestroy() {
-    Manager_Main::LevelUnlocked.Remove(this, &Myval::CheckIfUnlocked);
+    ListenWhileEnabled(Manager_Main::LevelUnlocked.Connect(this, &Myval::CheckIfUnlocked));
 }
 
 void Myval::Reset() {

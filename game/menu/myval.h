@@ -18,8 +18,6 @@ class Myval : public eng::Component {
     bool _canBeUnlocked = false;
 
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
     // Numbers the button from its place among the pages and captions it.
     void Reset();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/start_finish_lines.h"
 #include "truck_world.h"
@@ -105,19 +106,29 @@ TEST_F(CarStep, PauseAndFinishHoldTheTruckWithHundredfoldBrakes) {
         EXPECT_FLOAT_EQ(w.wc->brakeTorque, hold);
 }
 
-// The controller hears the level's pause, continue and finish while enabled.
+// The controller hears the level's pause, continue and finish while enabled,
+// raised by their owners: the result screen's buttons and the finish line.
 TEST_F(CarStep, LevelEventsReachTheControllerWhileItIsEnabled) {
     Setup("TruckTest");
-    GUILevelManager::OnPause.Raise();
+    auto result = world.CreateObject("Result")->AddComponent<GUILevelManager>();
+    result->Click_Pause();
     EXPECT_TRUE(cc->onpause);
-    GUILevelManager::OnContunie.Raise();
+    result->Click_Contunie();
     EXPECT_FALSE(cc->onpause);
     cc->SetEnabled(false);
-    GUILevelManager::OnPause.Raise();
+    result->Click_Pause();
     EXPECT_FALSE(cc->onpause) << "a disabled controller has left the events";
     cc->SetEnabled(true);
-    FinishDedect::OnFinishLine.Raise();
+    cc->SetEnabled(true);
+    EXPECT_EQ(GUILevelManager::OnPause.size(), 1u) << "one connection per enabling";
+    eng::GameObject* body = car->FindChild("COLL");
+    ASSERT_NE(body, nullptr);
+    auto finish = std::make_shared<FinishDedect>();
+    finish->mask = 1 << body->layer;
+    world.CreateObject("Finish")->AddComponent(finish);
+    finish->OnTriggerEnter(*body->GetComponent<eng::Collider>());
     EXPECT_TRUE(cc->onfinish);
+    world.Destroy(result->gameObject());
     world.Destroy(*car);
     Steps(1);
     EXPECT_EQ(GUILevelManager::OnPause.size() + FinishDedect::OnFinishLine.size(), 0u)

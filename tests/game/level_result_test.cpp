@@ -109,7 +109,7 @@ TEST_F(LevelResultTest, FinishUnlocksOnlyFromTheHighestLevelAndBelow32) {
 
 TEST_F(LevelResultTest, FinishFiresOncePerEnablingAndOnlyForTheTrucksLayer) {
     int raised = 0;
-    FinishDedect::OnFinishLine.Add(this, 0, [&] { ++raised; });
+    eng::ScopedConnection heard = FinishDedect::OnFinishLine.Connect([&] { ++raised; });
     auto finish = Finish();
     body_->layer = kTruckLayer + 1;
     finish->OnTriggerEnter(*collider_);
@@ -124,7 +124,6 @@ TEST_F(LevelResultTest, FinishFiresOncePerEnablingAndOnlyForTheTrucksLayer) {
     finish->gameObject().SetActive(true);  // showing the level again re-arms it
     finish->OnTriggerEnter(*collider_);
     EXPECT_EQ(raised, 2);
-    FinishDedect::OnFinishLine.Remove(this, 0);
 }
 
 TEST_F(LevelResultTest, RewardIs2500LessTenPerDamagePointWithNoFloor) {

@@ -68,18 +68,20 @@ TEST_F(MenuLevelButtonTest, OnlyEnabledButtonsListenAndNoneOutliveTheScene) {
     strip_->GetChild(0)->SetActive(false);
     EXPECT_EQ(Manager_Main::LevelUnlocked.size(), 28u);
 
-    // A reward while page 1 is hidden reaches it when it is shown again.
-    GameState::SetInt(keys::HighLev, 0);
-    Manager_Main::LevelUnlocked.Raise();
-    GameState::SetInt(keys::HighLev, 1);
-    Manager_Main::LevelUnlocked.Raise();
+    // A reward while page 1 is hidden reaches it when it is shown again. The
+    // controller raises the event as a video unlocks the next level.
+    auto mm = std::make_shared<Manager_Main>();
+    GameState::SetInt(keys::HighLev, -1);
+    mm->UnlockNextLevel();
+    mm->UnlockNextLevel();
+    ASSERT_EQ(GameState::GetInt(keys::HighLev), 1);
     strip_->GetChild(0)->SetActive(true);
     EXPECT_FALSE(strip_->GetChild(0)->GetChild(1)->GetChild(1)->activeSelf());  // Level 02: open
     EXPECT_TRUE(Button(2)._canBeUnlocked);
 
     world_.LoadSceneNow("Main");
     EXPECT_EQ(Manager_Main::LevelUnlocked.size(), 0u);
-    Manager_Main::LevelUnlocked.Raise();
+    mm->UnlockNextLevel();
 }
 
 // A truck priced at nothing is the player's from the start: no padlock, and

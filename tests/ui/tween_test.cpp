@@ -19,7 +19,7 @@ class TweenTiming : public UiTest {
         tween->ResetToBeginning();
         tween->PlayForward();
         tween->onFinished = {Binding{fade, "Counter", "OnClick", {}}};
-        tween->finished.Add(this, 0, [this] { ++raised; });
+        heard = tween->finished.Connect([this] { ++raised; });
     }
     int Notified() const { return fade->GetComponent<Counter>()->clicks; }
 
@@ -27,6 +27,7 @@ class TweenTiming : public UiTest {
     std::shared_ptr<Panel> panel;
     std::shared_ptr<TweenAlpha> tween;
     int raised = 0;
+    ScopedConnection heard;
 };
 
 TEST_F(TweenTiming, ReachesItsEndAtItsDurationAndNotifiesOnce) {
