@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,13 @@
 // Small helpers for the screens' scene references, most of which a scene may
 // leave empty: showing, hiding and captioning do nothing on a missing object.
 namespace game {
+
+// A static that points into a scene lets go as its object dies, unless a newer
+// scene's object has taken it over already.
+template <class T, class Self>
+void ReleaseStatic(std::shared_ptr<T>& ref, const Self* self) {
+    if (ref.get() == self) ref.reset();
+}
 
 inline void Show(eng::GameObject* o, bool on) {
     if (o) o->SetActive(on);

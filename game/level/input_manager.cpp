@@ -55,6 +55,10 @@ void InputManager_::Awake() {
     GameState::SetInt(keys::FromGame, 0);
 }
 
+void InputManager_::OnDestroy() {
+    game::ReleaseStatic(im, this);
+}
+
 void InputManager_::Update() {
     ReadKeysAndPad();
     Ramp();

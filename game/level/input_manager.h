@@ -42,6 +42,7 @@ class InputManager_ : public eng::Component, public DriveInputSource {
     float InputDriverAnim() const override { return driveranim; }
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
     // --- HUD buttons ---

@@ -25,6 +25,13 @@ void LandSpace_CarLoader::LoadAscCar(std::string carName) {
     RefreshPaint(*car);
     CameraFollow(camkit.get(), car);
     ACTIVE_CAR = car;
+    spawned_ = car.get();
+}
+
+// The truck goes with the scene; a newer loader's truck stays.
+void LandSpace_CarLoader::OnDestroy() {
+    if (ACTIVE_CAR && ACTIVE_CAR.get() == spawned_) ACTIVE_CAR.reset();
+    spawned_ = nullptr;
 }
 
 void LandSpace_CarLoader::Register(eng::Registry& registry) {

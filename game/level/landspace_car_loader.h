@@ -18,6 +18,10 @@ class LandSpace_CarLoader : public eng::Component {
     eng::ObjectRef camkit;
 
     void LoadAscCar(std::string carName);
+    void OnDestroy() override;
 
     static void Register(eng::Registry& registry);
+
+  private:
+    const eng::GameObject* spawned_ = nullptr;  // the truck this loader put in ACTIVE_CAR
 };

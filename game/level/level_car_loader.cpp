@@ -10,6 +10,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/input/keyboard.h"
+#include "game/common/scene_objects.h"
 #include "game/controls/cam_selecter.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/level/route_path.h"
@@ -50,14 +51,11 @@ void ResetMud(eng::World& /*world*/) {}
 }  // namespace
 
 MenuCarChoice LastMenuCarChoice() {
-    // The car-selection controller keeps its last values after the menu is
-    // gone; a level opened without the menu (tests, --scene) has the starter truck, owned.
-    MenuCarChoice choice;
-    if (const auto& mm = Manager_Main::mm) {
-        choice.presentCarId = mm->PresentCar_ID;
-        choice.notOwned = mm->myotp;
-    }
-    return choice;
+    // The live menu's controller, or the choice the last menu left when it
+    // went; a level opened without the menu (tests, --scene) has the starter
+    // truck, owned.
+    if (const auto& mm = Manager_Main::mm) return {mm->PresentCar_ID, mm->myotp};
+    return {Manager_Main::lastShown, Manager_Main::lastLocked};
 }
 
 eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm::vec3& position,
@@ -80,6 +78,10 @@ void LevelCarLoader::Awake() {
     } else {
         eng::log::Info("car selected====" + std::to_string(currentcarid));
     }
+}
+
+void LevelCarLoader::OnDestroy() {
+    game::ReleaseStatic(Instance, this);
 }
 
 void LevelCarLoader::Start() {

@@ -27,6 +27,7 @@ class LevelCarLoader : public eng::Component {
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
     void carloading();

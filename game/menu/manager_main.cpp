@@ -46,9 +46,14 @@ int Manager_Main::StoredCarId() {
     return 0;
 }
 
-// `mm` outlives the menu for the choice it holds, not for the scene: let the
-// showroom's objects go with it.
+// The level reads the menu's last choice after the menu is gone: keep that,
+// and let go of the controller and the showroom's objects.
 void Manager_Main::OnDestroy() {
+    if (mm.get() == this) {
+        lastShown = PresentCar_ID;
+        lastLocked = myotp;
+    }
+    game::ReleaseStatic(mm, this);
     for (auto* list : {&All_Cars, &All_CarsUI, &All_ChainedCarsUI, &All_CarnamesUI, &winchdisplayvfx,
                        &winchlinesdisplayvfx, &protips})
         list->clear();

@@ -20,9 +20,12 @@ class manager_Ui;
 // menu. Parallel arrays are indexed by car id; their length is All_Cars'.
 class Manager_Main : public eng::Component {
   public:
-    // The last menu's controller; it stays readable after the menu is gone so
-    // the level can see which truck was shown and whether it was locked.
+    // The live menu's controller; cleared as the menu goes. What the level
+    // needs of it afterwards (which truck was shown, whether it was locked) is
+    // kept in `lastShown` and `lastLocked`.
     static inline std::shared_ptr<Manager_Main> mm;
+    static inline int lastShown = 0;
+    static inline bool lastLocked = false;
     // Raised after a video raised "HighLev"; level buttons listen while enabled.
     static inline eng::Event<Manager_Main> LevelUnlocked;
 

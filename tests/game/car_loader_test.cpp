@@ -7,8 +7,11 @@
 
 #include "engine/core/log.h"
 #include "game/controls/follow_camera_rig.h"
+#include "game/level/input_manager.h"
 #include "game/level/landspace_car_loader.h"
+#include "game/level/level_car_loader.h"
 #include "game/level/route_path.h"
+#include "game/menu/manager_main.h"
 #include "game/state/keys.h"
 #include "truck_world.h"
 
@@ -193,7 +196,42 @@ TEST_F(CarLoader, TheSecondLoaderPlacesTheTruckExactlyAtItsSpawnPoint) {
     EXPECT_FLOAT_EQ(at.y, 7.0f) << "no height change";
     EXPECT_FLOAT_EQ(at.x, 5.0f);
     ExpectRotation(*LandSpace_CarLoader::ACTIVE_CAR, CpRotation());
-    LandSpace_CarLoader::ACTIVE_CAR = nullptr;
+    Open("Game");
+    EXPECT_FALSE(LandSpace_CarLoader::ACTIVE_CAR) << "its truck went with the scene";
+}
+
+// The real menu and level scenes, one after the other: each scene's statics
+// point at live components only, and the menu's truck choice still reaches
+// the level once the menu is gone. Run in the sanitizer build too, where a
+// read through a freed or dead component would show.
+TEST_F(CarLoader, StaticsOfAnUnloadedSceneAreClearedAndTheMenuChoiceCrossesOver) {
+    ASSERT_TRUE(world.LoadSceneNow("Main"));
+    world.Frame(1.0 / 60.0);
+    ASSERT_TRUE(Manager_Main::mm);
+    std::weak_ptr<Manager_Main> menu = Manager_Main::mm;
+    Manager_Main::mm->PresentCar_ID = 2;
+    Manager_Main::mm->myotp = true;
+
+    ASSERT_TRUE(world.LoadSceneNow("Game"));
+    EXPECT_FALSE(Manager_Main::mm) << "the menu's controller went with the menu";
+    const MenuCarChoice choice = LastMenuCarChoice();
+    EXPECT_EQ(choice.presentCarId, 2);
+    EXPECT_TRUE(choice.notOwned);
+    EXPECT_TRUE(log.Contains("zero car selected")) << "the locked truck was seen by the level";
+    world.Frame(1.0 / 60.0);
+    ASSERT_TRUE(InputManager_::im);
+    EXPECT_TRUE(InputManager_::im->alive());
+    ASSERT_TRUE(LevelCarLoader::Instance);
+    EXPECT_TRUE(LevelCarLoader::Instance->alive());
+    std::weak_ptr<InputManager_> hud = InputManager_::im;
+
+    ASSERT_TRUE(world.LoadSceneNow("Main"));
+    EXPECT_FALSE(InputManager_::im);
+    EXPECT_FALSE(LevelCarLoader::Instance);
+    ASSERT_TRUE(Manager_Main::mm);
+    EXPECT_TRUE(Manager_Main::mm->alive());
+    world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(menu.expired() && hud.expired()) << "nothing keeps the old scenes' components";
 }
 
 }  // namespace
