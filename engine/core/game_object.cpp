@@ -1,8 +1,8 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -139,7 +139,11 @@ void GameObject::AddComponent(std::shared_ptr<Component> component) {
 }
 
 void GameObject::AttachComponent(std::shared_ptr<Component> component, bool wakeNow) {
-    assert(component && !component->object_);
+    ENG_REFUSE_IF(!component, "AddComponent on " + Path() + ": no component given");
+    // Attached twice, it would run every step twice and be destroyed twice.
+    ENG_REFUSE_IF(component->object_, "AddComponent on " + Path() + ": the " + component->TypeName() +
+                                          " is already attached to " + component->object_->Path() +
+                                          "; refused (make a new component, or Destroy the old one first)");
     component->object_ = shared_from_this();
     components_.push_back(component);
     if (!inWorld_ || dead_) return;

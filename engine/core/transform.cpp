@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 
 namespace eng {
@@ -19,12 +20,25 @@ glm::mat4 Transform::WorldMatrix() const {
     return parent ? parent->transform().WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
+namespace {
+// A pose that is not finite would be drawn nowhere and handed to physics as
+// such: refuse it, naming the object and the call.
+template <class V>
+bool Refuse(const GameObject& o, const char* call, const char* what, const V& v) {
+    if (check::Finite(v)) return false;
+    check::Refused(std::string("Transform.") + call + " on " + o.Path() + ": " + what + " " + check::Show(v) +
+                   " is not finite; refused (look for a division by zero upstream)");
+    return true;
+}
+}  // namespace
+
 glm::vec3 Transform::position() const {
     const GameObject* parent = owner_->parent();
     return parent ? parent->transform().TransformPoint(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
+    if (Refuse(*owner_, "SetPosition", "position", world)) return;
     const GameObject* parent = owner_->parent();
     localPosition = parent ? parent->transform().InverseTransformPoint(world) : world;
 }
@@ -35,6 +49,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
+    if (Refuse(*owner_, "SetRotation", "rotation", world)) return;
     const GameObject* parent = owner_->parent();
     localRotation = parent ? glm::inverse(parent->transform().rotation()) * world : world;
 }
@@ -60,6 +75,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    if (Refuse(*owner_, "SetLocalEulerAngles", "angles", degrees)) return;
     localRotation = EulerToQuat(degrees);
 }
 
@@ -68,6 +84,7 @@ glm::vec3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    if (Refuse(*owner_, "SetEulerAngles", "angles", degrees)) return;
     SetRotation(EulerToQuat(degrees));
 }
 

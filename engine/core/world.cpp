@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -58,6 +59,12 @@ void World::EnterWorld(GameObject& object) {
 }
 
 void World::Spawn(const ObjectRef& root, GameObject* parent) {
+    ENG_REFUSE_IF(!root, "Spawn: no object given");
+    // In the world twice, it would be stepped twice and destroyed twice.
+    ENG_REFUSE_IF(root->inWorld_, "Spawn: " + root->Path() +
+                                      " is already in the world; refused (Spawn takes a detached object: "
+                                      "CreateDetached, or Instantiate a copy)");
+    ENG_REFUSE_IF(root->dead_, "Spawn: " + root->Path() + " was destroyed; refused (Instantiate a new one)");
     EnterWorld(*root);
     root->parent_ = parent;
     if (parent) {

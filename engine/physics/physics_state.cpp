@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/check.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
@@ -18,6 +19,14 @@
 namespace eng {
 
 namespace {
+
+// A second registration of a live component would orphan its first record (a
+// Bullet object left in the world with no owner) or step it twice.
+std::string SecondSpawn(const Component& c, const char* what) {
+    return std::string("physics: the ") + what + " of " + c.gameObject().Path() +
+           " is already registered; a second registration refused (enabling registers it: never add it again "
+           "while it lives)";
+}
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const PhysicsState& s, const btVector3& from, const btVector3& to, uint32_t m, bool t,
@@ -175,6 +184,7 @@ uint32_t PhysicsState::MaskOfLayer(int layer) const {
 }
 
 void PhysicsState::AddCollider(Collider& c) {
+    ENG_REFUSE_IF(colliders.count(c.id_), SecondSpawn(c, "collider"));
     listsDirty = true;
     ++version;
     colliders[c.id_] = &c;
@@ -222,6 +232,7 @@ void PhysicsState::DropPairsOf(uint64_t colliderId) {
 }
 
 void PhysicsState::AddBody(Rigidbody& rb) {
+    ENG_REFUSE_IF(rb.record_, SecondSpawn(rb, "rigid body"));
     listsDirty = true;
     ++version;
     static uint64_t nextId = 1;
@@ -275,6 +286,7 @@ void PhysicsState::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsState::AddJoint(Joint& j) {
+    ENG_REFUSE_IF(joints.count(j.jointId_), SecondSpawn(j, "joint"));
     joints[j.jointId_] = &j;
     j.physics_ = &owner;
     structureDirty = true;
@@ -296,6 +308,7 @@ void PhysicsState::DestroyJoint(Joint& j) {
 }
 
 void PhysicsState::AddWheel(WheelCollider& w) {
+    ENG_REFUSE_IF(wheels.count(w.id_), SecondSpawn(w, "wheel"));
     listsDirty = true;
     ++version;
     wheels[w.id_] = &w;

@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody.h"
 
+#include "engine/core/check.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_state.h"
@@ -31,6 +32,16 @@ btRigidBody* Rigidbody::bullet() const {
 }
 
 namespace {
+// One value that is not finite spreads through every body it touches within a
+// step and never leaves: refuse it at the door, naming the body and the call.
+template <class V>
+bool Refuse(const Rigidbody& rb, const char* call, const char* what, const V& v) {
+    if (check::Finite(v)) return false;
+    check::Refused(std::string("Rigidbody.") + call + " on " + rb.gameObject().Path() + ": " + what + " " +
+                   check::Show(v) + " is not finite; refused (look for a division by zero upstream)");
+    return true;
+}
+
 // The body exists once the physics layer has synced; before that, build it now.
 btRigidBody* Live(const Rigidbody& rb, PhysicsWorld* physics) {
     if (!physics) return nullptr;
@@ -45,6 +56,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
+    if (Refuse(*this, "SetVelocity", "velocity", v)) return;
     if (btRigidBody* b = Live(*this, physics_)) {
         b->setLinearVelocity(bt::V(v));
         b->activate(true);
@@ -59,6 +71,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
+    if (Refuse(*this, "SetAngularVelocity", "angular velocity", w)) return;
     if (btRigidBody* b = Live(*this, physics_)) {
         b->setAngularVelocity(bt::V(w));
         b->activate(true);
@@ -80,6 +93,7 @@ glm::vec3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
+    if (Refuse(*this, "SetCenterOfMass", "centre of mass", local)) return;
     customCenterOfMass_ = local;
     if (record_) {
         record_->shapeDirty = true;
@@ -102,6 +116,7 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+    if (Refuse(*this, "AddForce", "force", force)) return;
     switch (mode) {
         case ForceMode::Force:
             pendingForce += force;
@@ -129,6 +144,9 @@ void Rigidbody::AddRelativeForce(const glm::vec3& localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPosition, ForceMode mode) {
+    if (Refuse(*this, "AddForceAtPosition", "force", force) ||
+        Refuse(*this, "AddForceAtPosition", "position", worldPosition))
+        return;
     // Mass-free modes become their mass-dependent twins, so the spin they cause is right.
     const bool massFree = mode == ForceMode::VelocityChange || mode == ForceMode::Acceleration;
     const ForceMode m = mode == ForceMode::VelocityChange ? ForceMode::Impulse
@@ -140,6 +158,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
+    if (Refuse(*this, "AddTorque", "torque", torque)) return;
     switch (mode) {
         case ForceMode::Force:
             pendingTorque += torque;
@@ -176,6 +195,7 @@ glm::vec3 Rigidbody::position() const {
 }
 
 void Rigidbody::SetPosition(const glm::vec3& world) {
+    if (Refuse(*this, "SetPosition", "position", world)) return;
     transform().SetPosition(world);  // the next step sees a moved body: a teleport
     WakeUp();
 }
@@ -185,6 +205,7 @@ glm::quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::SetRotation(const glm::quat& world) {
+    if (Refuse(*this, "SetRotation", "rotation", world)) return;
     transform().SetRotation(world);
     WakeUp();
 }
