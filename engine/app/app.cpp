@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -24,9 +29,67 @@ namespace eng {
 namespace {
 
 std::atomic<bool> gStopRequested{false};
+std::atomic<int> gStopSignal{0};
 
-extern "C" void OnStopSignal(int) {
+// The --fresh store folder, for the signal handler: a second signal ends the
+// process at once, and must not leave the folder behind. Fixed buffers,
+// because only async-signal-safe calls (unlink, rmdir, _exit) may run there.
+constexpr const char* kFreshPrefix = "offroad-fresh-";
+constexpr const char* kStoreSuffixes[] = {"", "-wal", "-shm", "-journal"};
+char gFreshStore[4096] = "";  // ".../prefs.sqlite"
+char gFreshDir[4096] = "";
+
+void RemoveFreshNow() {
+    if (!gFreshDir[0]) return;
+    char path[sizeof gFreshStore + 16];
+    for (const char* suffix : kStoreSuffixes) {
+        const size_t n = std::strlen(gFreshStore), m = std::strlen(suffix);
+        std::memcpy(path, gFreshStore, n);
+        std::memcpy(path + n, suffix, m + 1);
+        unlink(path);
+    }
+    rmdir(gFreshDir);
+}
+
+// The first signal asks every loop to end, so the run unwinds and cleans up
+// as at a normal exit; a second one (the run is stuck, or the user insists)
+// removes the fresh store and ends the process.
+extern "C" void OnStopSignal(int signal) {
+    if (gStopRequested) {
+        RemoveFreshNow();
+        _exit(128 + signal);
+    }
+    gStopSignal = signal;  // before the flag, which the loops read first
     gStopRequested = true;
+}
+
+// Folders of --fresh runs that were killed outright (SIGKILL, a crash): named
+// after their process, removed once that process is gone. Only our own
+// folders, never through a link.
+void RemoveStaleFreshFolders(const std::filesystem::path& tmp) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFreshPrefix, 0) != 0) continue;
+        const char* digits = name.c_str() + std::strlen(kFreshPrefix);
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || pid <= 0 || pid == getpid()) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+        struct stat st {};
+        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
+void InstallStopHandlers() {
+    // SDL would otherwise turn these into a quit event that only a window sees.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 std::string ConfigDir() {
@@ -55,9 +118,14 @@ App::~App() {
     if (hooks_.bindStore) hooks_.bindStore(nullptr);
     store_.reset();
     if (!freshDir_.empty()) {
+        gFreshDir[0] = '\0';
         std::error_code ec;
         std::filesystem::remove_all(freshDir_, ec);
     }
+}
+
+bool App::StopRequested() {
+    return gStopRequested;
 }
 
 std::string App::AssetsDir() const {
@@ -70,13 +138,20 @@ bool App::OpenStore() {
     std::string path = options_.prefs;
     if (path.empty() && options_.fresh) {
         // A throw-away store, so a fresh run never touches the player's progress.
-        std::string templ = (std::filesystem::temp_directory_path() / "offroad-fresh-XXXXXX").string();
-        if (!mkdtemp(templ.data())) {
+        std::error_code ec;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        RemoveStaleFreshFolders(tmp);
+        std::string templ = (tmp / (kFreshPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
+        if (ec || !mkdtemp(templ.data())) {
             log::Error("cannot make a temporary folder for --fresh");
             return false;
         }
         freshDir_ = templ;
         path = freshDir_ + "/prefs.sqlite";
+        if (path.size() < sizeof gFreshStore) {
+            std::memcpy(gFreshStore, path.c_str(), path.size() + 1);
+            std::memcpy(gFreshDir, freshDir_.c_str(), freshDir_.size() + 1);
+        }
     } else if (path.empty()) {
         const std::string dir = DataDir();
         if (dir.empty()) {
@@ -210,16 +285,17 @@ void App::Focus(bool focused) {
 }
 
 int App::Run() {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-
+    // A run ended by a signal exits as one: 128 + the signal's number.
+    const auto stopped = [] { return 128 + gStopSignal.load(); };
     if (!options_.scenario.empty()) {
         ScenarioHost host(*this);
-        return scenario::RunFile(options_.scenario, host, std::cout);
+        const int code = scenario::RunFile(options_.scenario, host, std::cout);
+        return gStopRequested ? stopped() : code;
     }
     if (!Boot()) return 1;
     for (long long n = 0; !quit_ && !gStopRequested && (options_.frames < 0 || n < options_.frames); ++n)
         Frame();
+    if (gStopRequested) return stopped();
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!driver_->SaveScreenshot(options_.screenshot, error)) {
@@ -246,8 +322,9 @@ int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
         std::printf("offroad %s\n", OFFROAD_VERSION);
         return 0;
     }
+    InstallStopHandlers();  // before the loading, which can take a while too
     App app(*options, hooks);
-    if (!app.Init()) return 1;
+    if (!app.Init()) return gStopRequested ? 128 + gStopSignal.load() : 1;
     return app.Run();
 }
 

@@ -45,6 +45,8 @@ class App {
     bool Boot();
     void Frame();
     void Quit() { quit_ = true; }
+    // True once SIGTERM or SIGINT arrived: every loop that runs frames ends.
+    static bool StopRequested();
     void Pause(bool paused);
     void Focus(bool focused);
 

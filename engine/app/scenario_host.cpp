@@ -35,6 +35,10 @@ uint64_t ScenarioHost::FixedStepCount() const {
     return app_.world().time().fixedStepCount();
 }
 
+bool ScenarioHost::StopRequested() const {
+    return App::StopRequested();
+}
+
 double ScenarioHost::RealTime() const {
     return app_.world().time().unscaledTime();
 }

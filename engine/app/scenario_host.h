@@ -16,6 +16,7 @@ class ScenarioHost : public scenario::Host {
     void RunFrame() override;
     uint64_t FixedStepCount() const override;
     double RealTime() const override;
+    bool StopRequested() const override;
 
     bool IsComponentType(const std::string& type) const override;
     std::vector<Value> ComponentsOfType(const std::string& type) const override;

@@ -29,6 +29,9 @@ class Host {
     virtual uint64_t FixedStepCount() const = 0;
     // Unscaled simulated time since start in seconds (for `wait` and `until ... within`).
     virtual double RealTime() const = 0;
+    // True once the run should end early (the process got SIGTERM or SIGINT):
+    // every command that runs frames checks it after each one.
+    virtual bool StopRequested() const { return false; }
 
     // --- targets ------------------------------------------------------------
     virtual bool IsComponentType(const std::string& type) const = 0;

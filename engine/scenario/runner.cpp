@@ -51,17 +51,30 @@ class ScriptRun {
 
     int Run() {
         const auto& cmds = script_.commands;
+        // Bounds first, so a script that could never end is refused before the game runs.
+        for (const Command& cmd : cmds) {
+            line_ = cmd.line;
+            if (!std::visit([this](const auto& c) { return Bounded(c); }, cmd.body)) {
+                out_ << Where() << "error: " << error_ << "\n0 passed, 0 failed\n";
+                return kScriptError;
+            }
+        }
         if (cmds.empty() || !std::holds_alternative<LoadCmd>(cmds.front().body)) host_.Boot();
         bool scriptError = false;
         for (const Command& cmd : cmds) {
             line_ = cmd.line;
-            if (!std::visit([this](const auto& c) { return Execute(c); }, cmd.body)) {
-                out_ << Where() << "error: " << error_ << "\n";
+            if (!stopped_ && host_.StopRequested()) stopped_ = true;
+            if (stopped_ || !std::visit([this](const auto& c) { return Execute(c); }, cmd.body)) {
+                if (stopped_)
+                    out_ << Where() << "stopped: the run was asked to end\n";
+                else
+                    out_ << Where() << "error: " << error_ << "\n";
                 scriptError = true;
                 break;
             }
         }
         out_ << passed_ << " passed, " << failed_ << " failed\n";
+        if (stopped_) return kStopped;
         if (scriptError) return kScriptError;
         return failed_ > 0 ? kSomeFailed : kAllPassed;
     }
@@ -79,6 +92,33 @@ class ScriptRun {
     // Missing counts as a script error outside `until`.
     bool Require(const Outcome& o) { return o.ok() || Fail(o.message); }
 
+    // One frame; false (the run ends) once the host asked to stop.
+    bool Frame() {
+        host_.RunFrame();
+        if (host_.StopRequested()) stopped_ = true;
+        return !stopped_;
+    }
+
+    template <class C>
+    bool Bounded(const C&) {
+        return true;
+    }
+    bool SecondsInRange(const char* what, double s) {
+        // Written so that NaN fails too.
+        if (s >= 0 && s <= kMaxCommandSeconds) return true;
+        return Fail(std::string(what) + " of " + FormatSeconds(s) + " s is out of range: 0 to " +
+                    FormatSeconds(kMaxCommandSeconds) + " s of game time (split a longer run into several)");
+    }
+    bool CountInRange(const char* what, int n) {
+        if (n >= 0 && n <= kMaxCommandFrames) return true;
+        return Fail(std::string(what) + " " + std::to_string(n) + " is out of range: 0 to " +
+                    std::to_string(kMaxCommandFrames) + " (an hour at 60 a second)");
+    }
+    bool Bounded(const WaitCmd& c) { return SecondsInRange("wait", c.seconds); }
+    bool Bounded(const UntilCmd& c) { return SecondsInRange("until ... within", c.seconds); }
+    bool Bounded(const FramesCmd& c) { return CountInRange("frames", c.count); }
+    bool Bounded(const StepsCmd& c) { return CountInRange("steps", c.count); }
+
     bool Execute(const LoadCmd& c) {
         std::string error;
         return HostResult(host_.LoadScene(c.scene, error), error, "cannot load scene \"" + c.scene + "\"");
@@ -86,7 +126,7 @@ class ScriptRun {
 
     bool Execute(const FramesCmd& c) {
         for (int i = 0; i < c.count; ++i)
-            host_.RunFrame();
+            if (!Frame()) return false;
         return true;
     }
 
@@ -100,7 +140,7 @@ class ScriptRun {
                 return Fail(std::to_string(c.count) + " fixed steps did not run within " +
                             std::to_string(limit) + " frames (" +
                             std::to_string(host_.FixedStepCount() - start) + " ran; is the time scale 0?)");
-            host_.RunFrame();
+            if (!Frame()) return false;
         }
         return true;
     }
@@ -109,7 +149,7 @@ class ScriptRun {
         const double start = host_.RealTime();
         ClockWatch clock(host_);
         while (host_.RealTime() - start < c.seconds) {
-            host_.RunFrame();
+            if (!Frame()) return false;
             if (!clock.Moved()) return Fail(clock.Message());
         }
         return true;
@@ -227,7 +267,7 @@ class ScriptRun {
                                 " (actual: " + actual + ")");
                 return true;
             }
-            host_.RunFrame();
+            if (!Frame()) return false;
             if (!clock.Moved()) return Fail(clock.Message());
         }
     }
@@ -248,6 +288,7 @@ class ScriptRun {
     int line_ = 0;
     int passed_ = 0;
     int failed_ = 0;
+    bool stopped_ = false;
     std::string error_;
 };
 

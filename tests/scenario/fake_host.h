@@ -59,6 +59,7 @@ class FakeHost : public Host {
     double time = 0;
     double frameTime = 0.02;
     int frames = 0;
+    bool stop = false;  // what StopRequested answers (a signal arrived)
     std::function<void(FakeHost&)> onFrame;
 
     // --- Host ------------------------------------------------------------------
@@ -80,6 +81,7 @@ class FakeHost : public Host {
     }
     uint64_t FixedStepCount() const override { return fixedSteps; }
     double RealTime() const override { return time; }
+    bool StopRequested() const override { return stop; }
 
     bool IsComponentType(const std::string& type) const override { return types.count(type) > 0; }
     std::vector<Value> ComponentsOfType(const std::string& type) const override {

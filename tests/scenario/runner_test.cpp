@@ -170,6 +170,47 @@ TEST_F(RunnerTest, AStoppedClockIsAScriptErrorNotAHang) {
     }
 }
 
+// A command that could run for more than an hour of game time (or never end:
+// `wait 1e30`) is refused with its line before the game even starts.
+TEST_F(RunnerTest, CommandsOverAnHourAreRefusedBeforeTheRun) {
+    const struct {
+        const char* command;
+        const char* error;
+    } cases[] = {
+        {"wait 1e30", "wait of 1e+30 s is out of range: 0 to 3600 s of game time"},
+        {"wait 3600.5", "wait of 3600.5 s is out of range"},
+        {"until @Car.speed == 4 within 1e9", "until ... within of 1e+09 s is out of range"},
+        {"frames 216001", "frames 216001 is out of range: 0 to 216000 (an hour at 60 a second)"},
+        {"steps 1000000", "steps 1000000 is out of range"},
+    };
+    for (const auto& c : cases) {
+        FakeHost fresh;
+        AddGarage(fresh);
+        auto r = RunText(fresh, std::string("expect @Car.speed == 3\n") + c.command + "\n");
+        EXPECT_EQ(r.code, kScriptError) << c.command;
+        EXPECT_THAT(r.out, HasSubstr(std::string("t.scn:2: error: ") + c.error)) << r.out;
+        EXPECT_TRUE(fresh.events.empty()) << "refused before the boot: " << c.command;
+        EXPECT_EQ(fresh.frames, 0);
+    }
+    EXPECT_EQ(RunText(host, "wait 3600\nuntil @Car.speed == 3 within 3600\nframes 0\n").code, kAllPassed);
+}
+
+// A stop request (SIGTERM, SIGINT) ends whichever command is running frames
+// after the frame it arrived in, and nothing after it runs.
+TEST_F(RunnerTest, AStopRequestEndsEveryFrameLoopAtOnce) {
+    for (const char* command :
+         {"frames 100000", "steps 100000", "wait 3000", "until @Car.speed == 4 within 3000"}) {
+        FakeHost fresh;
+        AddGarage(fresh);
+        fresh.onFrame = [](FakeHost& h) { h.stop = h.frames >= 5; };
+        auto r = RunText(fresh, std::string(command) + "\ncall @Car.Go\n");
+        EXPECT_EQ(r.code, kStopped) << command;
+        EXPECT_EQ(r.out, "t.scn:1: stopped: the run was asked to end\n0 passed, 0 failed\n") << command;
+        EXPECT_EQ(fresh.frames, 5) << command;
+        EXPECT_THAT(fresh.events, ElementsAre("Boot")) << command;
+    }
+}
+
 class RunFileTest : public RunnerTest {
   protected:
     std::string Write(const std::string& name, const std::string& text) {
