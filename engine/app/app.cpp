@@ -35,7 +35,8 @@ std::atomic<int> gStopSignal{0};
 // process at once, and must not leave the folder behind. Fixed buffers,
 // because only async-signal-safe calls (unlink, rmdir, _exit) may run there.
 constexpr const char* kFreshPrefix = "offroad-fresh-";
-constexpr const char* kStoreSuffixes[] = {"", "-wal", "-shm", "-journal"};
+// The store file and what SQLite and the store's owner lock put beside it.
+constexpr const char* kStoreSuffixes[] = {"", "-wal", "-shm", "-journal", ".lock"};
 char gFreshStore[4096] = "";  // ".../prefs.sqlite"
 char gFreshDir[4096] = "";
 
