@@ -10,6 +10,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/content/surfaces.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ bool Has(const std::vector<float>& v, size_t n, const char* what, size_t index) 
 }
 
 }  // namespace
-
-glm::vec4 SurfaceColour(const std::string& tag) {
-    if (tag == "sand") return {0.86f, 0.76f, 0.52f, 1.0f};
-    if (tag == "ice") return {0.36f, 0.27f, 0.18f, 1.0f};  // "ice" is the game's mud
-    if (tag == "water") return {0.25f, 0.45f, 0.70f, 1.0f};
-    if (tag == "gravel") return {0.55f, 0.55f, 0.53f, 1.0f};
-    return {0.42f, 0.55f, 0.32f, 1.0f};
-}
 
 eng::MeshRenderer& AddLook(eng::GameObject& object, const std::string& shape, const glm::vec3& size,
                            const glm::vec4& colour) {
@@ -200,13 +193,13 @@ void ProvingGroundBuilder::Pit(float x, float z, float depth, float length) {
     const float a = glm::radians(kPitRampDegrees);
     const float slope = depth / std::sin(a), run = depth / std::tan(a);
     const float floorLength = std::max(0.5f, length - 2.0f * run);
-    const glm::vec4 mud = SurfaceColour("water") * 0.5f + glm::vec4(0.2f, 0.15f, 0.1f, 0.5f);
-    AddRamp(world(), &gameObject(), "PitIn", "water", glm::vec3(x, 0.0f, z), -kPitRampDegrees, slope, width,
-            mud);
-    Box("PitFloor", "water", glm::vec3(x, -depth - 0.5f, z + run + floorLength * 0.5f),
+    const glm::vec4 mud = SurfaceFor(surface_tag::kWater).colour * 0.5f + glm::vec4(0.2f, 0.15f, 0.1f, 0.5f);
+    AddRamp(world(), &gameObject(), "PitIn", surface_tag::kWater, glm::vec3(x, 0.0f, z), -kPitRampDegrees,
+            slope, width, mud);
+    Box("PitFloor", surface_tag::kWater, glm::vec3(x, -depth - 0.5f, z + run + floorLength * 0.5f),
         glm::vec3(width, 1.0f, floorLength), mud);
-    AddRamp(world(), &gameObject(), "PitOut", "water", glm::vec3(x, -depth, z + run + floorLength),
-            kPitRampDegrees, slope, width, mud);
+    AddRamp(world(), &gameObject(), "PitOut", surface_tag::kWater,
+            glm::vec3(x, -depth, z + run + floorLength), kPitRampDegrees, slope, width, mud);
     // The water itself is only a look; the pit's ground carries the "water" tag.
     eng::ObjectRef water = world().CreateObject("Water", &gameObject());
     water->transform().localPosition = glm::vec3(x, -0.1f, z + length * 0.5f);
@@ -217,7 +210,7 @@ void ProvingGroundBuilder::Patch(float x, float z, float width, float length, co
     // Sunk into the ground so only a centimetre shows: a wheel notices the
     // tag, not a kerb.
     Box("Patch_" + tag, tag, glm::vec3(x, -0.09f, z + length * 0.5f), glm::vec3(width, 0.2f, length),
-        SurfaceColour(tag));
+        SurfaceFor(tag).colour);
 }
 
 void ProvingGroundBuilder::Register(eng::Registry& registry) {

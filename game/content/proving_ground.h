@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/content/surfaces.h"
 
 namespace eng {
 class Mesh;
@@ -36,7 +37,8 @@ class ProvingGroundBuilder : public eng::Component {
     std::vector<std::vector<float>> pits = {{-50, 20, 1.0f, 30}};
     std::vector<std::vector<float>> patches = {
         {70, 10, 10, 20}, {70, 35, 10, 20}, {70, 60, 10, 20}, {70, 85, 10, 20}};
-    std::vector<std::string> patchTags = {"sand", "ice", "water", "gravel"};
+    std::vector<std::string> patchTags = {surface_tag::kSand, surface_tag::kMud, surface_tag::kWater,
+                                          surface_tag::kGravel};
     glm::vec4 groundColor{0.42f, 0.55f, 0.32f, 1.0f};
     glm::vec4 rampColor{0.58f, 0.52f, 0.42f, 1.0f};
 
@@ -54,9 +56,6 @@ class ProvingGroundBuilder : public eng::Component {
     void Pit(float x, float z, float depth, float length);
     void Patch(float x, float z, float width, float length, const std::string& tag);
 };
-
-// How ground with a surface tag looks.
-glm::vec4 SurfaceColour(const std::string& tag);
 
 // A look on `object`: a built-in shape `size` metres big in `colour`.
 eng::MeshRenderer& AddLook(eng::GameObject& object, const std::string& shape, const glm::vec3& size,
