@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "game/content/surfaces.h"
 #include "game/level/level_data.h"
@@ -26,8 +27,10 @@ class Dice {
     uint32_t s_;
 };
 
-constexpr float kBridgeLength = 18.0f;  // m of deck over a River level's stream
-constexpr float kBridgeDitch = 1.8f;    // m the stream's ditch drops under it
+constexpr float kBridgeLength = 18.0f;    // m of deck over a River level's stream
+constexpr float kBridgeDitch = 1.8f;      // m the stream's ditch drops under it
+constexpr float kClearAfterBend = 8.0f;   // m of road after a bend before an obstacle
+constexpr float kClearBeforeBend = 2.0f;  // m an obstacle ends before the next bend
 
 struct Region {
     const char* name;
@@ -122,7 +125,9 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     const bool river = std::string(region.name) == "River";
     const int bridgeLeg = river ? legs / 2 : -1;
     float bridgeAt = -1.0f;
+    std::vector<float> bends;  // distances along the route where it turns
     for (int i = 0; i < legs; ++i) {
+        bends.push_back(distance);
         const float turn = dice.Range(-maxTurn, maxTurn);
         const float c = std::cos(turn), s = std::sin(turn);
         dir = glm::normalize(glm::vec2(dir.x * c - dir.y * s, dir.x * s + dir.y * c));
@@ -145,6 +150,7 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         if (i != bridgeLeg) height += climb;
         level.elevation.push_back({distance, height});
     }
+    bends.push_back(distance);
     at += dir * 30.0f;  // and a straight run-out past the finish
     level.route.push_back(at);
     distance += 30.0f;
@@ -183,6 +189,14 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         p.at = dice.Range(60.0f, level.finish - 30.0f);
         p.size = p.kind == "log" ? 0.15f + 0.1f * difficulty : 0.5f + 0.8f * difficulty;
         p.length = p.kind == "log" ? level.roadWidth - 1.0f : 8.0f;
+        // Met on a straight: a ramp is straight and would leave the road
+        // across a bend, and a log just past one is crossed still turning,
+        // at an angle that pitches a truck over it.
+        const float along = p.kind == "log" ? 2.0f * p.size : p.length;
+        if (std::any_of(bends.begin(), bends.end(), [&](float bend) {
+                return p.at < bend + kClearAfterBend && p.at + along > bend - kClearBeforeBend;
+            }))
+            continue;
         // Nothing in the ditch under the deck, where a ramp would poke through it.
         if (bridgeAt >= 0.0f && p.at + p.length > bridgeAt - 2.0f && p.at < bridgeAt + kBridgeLength + 2.0f)
             continue;
