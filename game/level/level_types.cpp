@@ -6,7 +6,7 @@
 #include "game/level/driver_controller.h"
 #include "game/level/landspace_car_loader.h"
 #include "game/level/level_car_loader.h"
-#include "game/level/linkages.h"
+#include "game/content/linkages.h"
 #include "game/level/pose_animation.h"
 
 void RegisterLevelTypes(eng::Registry& registry) {
