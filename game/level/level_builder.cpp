@@ -20,7 +20,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-#include "game/content/proving_ground.h"
+#include "game/content/static_props.h"
 #include "game/content/surfaces.h"
 #include "game/level/distance_to_finish.h"
 #include "game/level/level_time_up.h"

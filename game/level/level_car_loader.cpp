@@ -13,7 +13,7 @@
 #include "game/controls/cam_selecter.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/level/route_path.h"
-#include "game/menu/manager_main.h"
+#include "game/state/car_choice.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -48,17 +48,6 @@ void CamerasFollow(eng::World& world, const eng::ObjectRef& car) {
 void ResetMud(eng::World& /*world*/) {}
 
 }  // namespace
-
-MenuCarChoice LastMenuCarChoice() {
-    // The car-selection controller keeps its last values after the menu is
-    // gone; a level opened without the menu (tests, --scene) has the starter truck, owned.
-    MenuCarChoice choice;
-    if (const auto& mm = Manager_Main::mm) {
-        choice.presentCarId = mm->PresentCar_ID;
-        choice.notOwned = mm->myotp;
-    }
-    return choice;
-}
 
 eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm::vec3& position,
                           const glm::quat& rotation) {

@@ -30,6 +30,7 @@ const T* At(const std::vector<T>& list, int id) {
 void Manager_Main::Awake() {
     PresentCar_ID = GameState::GetInt(keys::currentcarid);
     mm = std::static_pointer_cast<Manager_Main>(shared_from_this());
+    SetMenuCarSelection(mm);
 }
 
 // A stored id past the fleet (a store from a build with more trucks, or a
