@@ -9,6 +9,8 @@
 #include "game/controls/follow_camera_rig.h"
 #include "game/level/landspace_car_loader.h"
 #include "game/level/route_path.h"
+#include "game/menu/manager_main.h"
+#include "game/state/car_choice.h"
 #include "game/state/keys.h"
 #include "truck_world.h"
 
@@ -194,6 +196,30 @@ TEST_F(CarLoader, TheSecondLoaderPlacesTheTruckExactlyAtItsSpawnPoint) {
     EXPECT_FLOAT_EQ(at.x, 5.0f);
     ExpectRotation(*LandSpace_CarLoader::ACTIVE_CAR, CpRotation());
     LandSpace_CarLoader::ACTIVE_CAR = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The level reads the menu's last shown truck through the state's small
+// interface; it stays readable after the menu's scene is gone, as long as
+// the menu's own reference keeps the controller.
+TEST_F(CarLoader, TheLevelReadsTheMenusLastShownTruckAfterTheMenuIsGone) {
+    EmptyScene("Main");
+    auto menu = world.CreateObject("Menu")->AddComponent<Manager_Main>();
+    Steps(1);
+    ASSERT_EQ(Manager_Main::mm, menu);
+    menu->PresentCar_ID = 3;
+    menu->myotp = true;
+    Open("Game");
+    EXPECT_EQ(LastMenuCarChoice().presentCarId, 3);
+    EXPECT_TRUE(LastMenuCarChoice().notOwned);
+    EXPECT_TRUE(log.Contains("zero car selected"));  // a truck not owned is not driven
+    Manager_Main::mm.reset();
+    menu.reset();
+    EXPECT_EQ(LastMenuCarChoice().presentCarId, 0);
+    EXPECT_FALSE(LastMenuCarChoice().notOwned);
 }
 
 }  // namespace
