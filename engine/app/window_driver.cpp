@@ -156,22 +156,4 @@ bool WindowDriver::SaveScreenshot(const std::string& path, std::string& error) {
     return true;
 }
 
-HeadlessRenderDriver::HeadlessRenderDriver(double dt, int width, int height)
-    : HeadlessDriver(dt),
-      renderer_(std::make_unique<Renderer>(MakeNullBackend(width, height))),
-      width_(width),
-      height_(height) {}
-
-HeadlessRenderDriver::~HeadlessRenderDriver() = default;
-
-void HeadlessRenderDriver::Render(App& app) {
-    renderer_->Render(app.world(), width_, height_);
-}
-
-Renderer* RendererOf(Driver& driver) {
-    if (auto* w = dynamic_cast<WindowDriver*>(&driver)) return &w->renderer();
-    if (auto* h = dynamic_cast<HeadlessRenderDriver*>(&driver)) return &h->renderer();
-    return nullptr;
-}
-
 }  // namespace eng

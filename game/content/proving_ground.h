@@ -2,17 +2,15 @@
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/content/surfaces.h"
 
 namespace eng {
-class Mesh;
-class MeshRenderer;
 class Registry;
-}  // namespace eng
+}
 
 // Builds the proving ground's props under its object when it wakes, from a
 // few lists of numbers instead of a scene file full of boxes. Every lane runs
@@ -36,7 +34,8 @@ class ProvingGroundBuilder : public eng::Component {
     std::vector<std::vector<float>> pits = {{-50, 20, 1.0f, 30}};
     std::vector<std::vector<float>> patches = {
         {70, 10, 10, 20}, {70, 35, 10, 20}, {70, 60, 10, 20}, {70, 85, 10, 20}};
-    std::vector<std::string> patchTags = {"sand", "ice", "water", "gravel"};
+    std::vector<std::string> patchTags = {surface_tag::kSand, surface_tag::kMud, surface_tag::kWater,
+                                          surface_tag::kGravel};
     glm::vec4 groundColor{0.42f, 0.55f, 0.32f, 1.0f};
     glm::vec4 rampColor{0.58f, 0.52f, 0.42f, 1.0f};
 
@@ -54,38 +53,3 @@ class ProvingGroundBuilder : public eng::Component {
     void Pit(float x, float z, float depth, float length);
     void Patch(float x, float z, float width, float length, const std::string& tag);
 };
-
-// How ground with a surface tag looks.
-glm::vec4 SurfaceColour(const std::string& tag);
-
-// A look on `object`: a built-in shape `size` metres big in `colour`.
-eng::MeshRenderer& AddLook(eng::GameObject& object, const std::string& shape, const glm::vec3& size,
-                           const glm::vec4& colour);
-// A log lying across the way at `centre` (its length along local x once
-// turned `yaw` degrees): a capsule collider and its look.
-eng::GameObject& AddLog(eng::World& world, eng::GameObject* parent, const std::string& name,
-                        const glm::vec3& centre, float yaw, float radius, float length,
-                        const glm::vec4& colour);
-// Adds a static box to the live scene under `parent`: a collider and its look.
-eng::GameObject& AddStaticBox(eng::World& world, eng::GameObject* parent, const std::string& name,
-                              const std::string& tag, const glm::vec3& centre, const glm::vec3& size,
-                              const glm::vec3& rotation, const glm::vec4& colour);
-// A static object drawn and collided from one mesh (ground sheets, patches);
-// its MeshRenderer takes its look from the caller.
-eng::MeshRenderer& AddMeshObject(eng::World& world, eng::GameObject* parent, const std::string& name,
-                                 const std::string& tag, std::shared_ptr<eng::Mesh> mesh);
-
-// Flat ground at height `y` made of rectangles [x0, x1] x [z0, z1], as one
-// triangle mesh: ray casts against a mesh stay exact however big the ground,
-// where a box hundreds of metres long gives wheels a noisy surface.
-struct GroundRect {
-    float x0, x1, z0, z1;
-};
-eng::GameObject& AddFlatGround(eng::World& world, eng::GameObject* parent, const std::string& name,
-                               const std::string& tag, const std::vector<GroundRect>& rects, float y,
-                               const glm::vec4& colour);
-// A ramp whose top surface starts at `start` (its -z edge) and runs `length` m
-// along +z at `degrees` (rising when positive, falling when negative), `width` wide.
-eng::GameObject& AddRamp(eng::World& world, eng::GameObject* parent, const std::string& name,
-                         const std::string& tag, const glm::vec3& start, float degrees, float length,
-                         float width, const glm::vec4& colour);

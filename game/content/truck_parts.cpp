@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/level/linkages.h"
+#include "game/content/linkages.h"
 
 using nlohmann::json;
 

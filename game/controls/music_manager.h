@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/state/scene_music.h"
 
 namespace eng {
 class MusicDeck;
@@ -15,7 +16,7 @@ class Registry;
 // scene brings its own "DATABASE", and a new manager picks up what the deck
 // already holds instead of restarting it, so the music runs on across loads
 // and only changes when the menu or a level asks for it.
-class MusicManager : public eng::Component {
+class MusicManager : public eng::Component, public SceneMusic {
   public:
     std::string mainClip = "music_menu";
     std::string gamePlayClip = "music_gameplay";
@@ -28,8 +29,8 @@ class MusicManager : public eng::Component {
     void Start() override;
     void Update() override;
 
-    void OpenGamePlay();
-    void OpenMainMenu();
+    void OpenGamePlay() override;
+    void OpenMainMenu() override;
     void GameDB__OnChangeSoundSetting(int music_sound, bool val);
 
     static void Register(eng::Registry& registry);

@@ -20,7 +20,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-#include "game/content/proving_ground.h"
+#include "game/content/static_props.h"
+#include "game/content/surfaces.h"
 #include "game/level/distance_to_finish.h"
 #include "game/level/level_time_up.h"
 #include "game/level/level_timers.h"
@@ -41,11 +42,6 @@ const glm::vec4 kBark{0.40f, 0.28f, 0.18f, 1.0f};
 // A colour darkened or lightened, opaque as it was.
 glm::vec4 Shade(const glm::vec4& colour, float k) {
     return glm::vec4(glm::vec3(colour) * k, colour.w);
-}
-
-// The procedural texture a surface tag is drawn with: "ice" is the game's mud.
-std::string SurfaceTexture(const std::string& tag) {
-    return tag == "ice" ? "mud" : tag;
 }
 
 eng::GameObject& Look(eng::World& world, eng::GameObject* parent, const std::string& name,
@@ -290,11 +286,12 @@ void LevelBuilder::Road() {
 
 void LevelBuilder::Patch(const LevelPatch& patch) {
     const glm::vec3 centre = OnGround(patch.at + patch.length * 0.5f, patch.offset);
-    if (patch.tag == "winchenable" || patch.tag == "towcar") {
+    const Surface& surface = SurfaceFor(patch.tag);
+    if (!surface.sheet) {
         // A marked place for a challenge that arrives later: a post, no ground.
-        eng::GameObject& slot = Look(world(), &gameObject(), "Slot_" + patch.tag, "cylinder",
-                                     centre + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.25f, 1.2f, 0.25f),
-                                     glm::vec4(0.95f, 0.6f, 0.1f, 1.0f));
+        eng::GameObject& slot =
+            Look(world(), &gameObject(), "Slot_" + patch.tag, "cylinder",
+                 centre + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.25f, 1.2f, 0.25f), surface.colour);
         slot.SetTag(patch.tag);
         return;
     }
@@ -327,8 +324,8 @@ void LevelBuilder::Patch(const LevelPatch& patch) {
     mesh->RecalculateNormals();
     eng::MeshRenderer& look = AddMeshObject(world(), &gameObject(), "Patch_" + patch.tag, patch.tag, mesh);
     look.transform().localPosition = centre;
-    look.texture = SurfaceTexture(patch.tag);
-    look.color = patch.tag == "water" ? glm::vec4(0.6f, 0.75f, 1.0f, 0.8f) : glm::vec4(1.0f);
+    look.texture = surface.texture;
+    look.color = surface.tint;
     look.castShadows = false;
 }
 
@@ -368,7 +365,7 @@ void LevelBuilder::Prop(const LevelProp& prop) {
     } else if (prop.kind == "tree") {
         const float s = prop.size;
         eng::ObjectRef o = world().CreateObject("Tree", &gameObject());
-        o->SetTag("winchenable");  // a trunk a winch can hold on to
+        o->SetTag(surface_tag::kWinch);  // a trunk a winch can hold on to
         o->transform().localPosition = OnGround(prop.at, prop.offset);
         auto c = std::make_shared<eng::CapsuleCollider>();
         c->radius = 0.3f * s;

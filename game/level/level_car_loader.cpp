@@ -14,7 +14,7 @@
 #include "game/controls/cam_selecter.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/level/route_path.h"
-#include "game/menu/manager_main.h"
+#include "game/state/car_choice.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -49,14 +49,6 @@ void CamerasFollow(eng::World& world, const eng::ObjectRef& car) {
 void ResetMud(eng::World& /*world*/) {}
 
 }  // namespace
-
-MenuCarChoice LastMenuCarChoice() {
-    // The live menu's controller, or the choice the last menu left when it
-    // went; a level opened without the menu (tests, --scene) has the starter
-    // truck, owned.
-    if (const auto& mm = Manager_Main::mm) return {mm->PresentCar_ID, mm->myotp};
-    return {Manager_Main::lastShown, Manager_Main::lastLocked};
-}
 
 eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm::vec3& position,
                           const glm::quat& rotation) {

@@ -50,13 +50,6 @@ class LevelCarLoader : public eng::Component {
     void HandOver();
 };
 
-// The menu's last shown truck, as the car-selection controller left it.
-struct MenuCarChoice {
-    int presentCarId = 0;   // Manager_Main.PresentCar_ID
-    bool notOwned = false;  // Manager_Main.myotp
-};
-MenuCarChoice LastMenuCarChoice();
-
 // Loads "CARS/" + name at `position` / `rotation` and names it after the
 // resource; null (logged) when there is no such truck.
 eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm::vec3& position,

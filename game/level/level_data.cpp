@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/data/json_reader.h"
+#include "game/content/surfaces.h"
 
 namespace {
 
@@ -87,8 +88,7 @@ void Read(const json& j, LevelData& level) {
         patch.offset = p.Number("offset", -kWorld, kWorld, patch.offset);
         patch.width = p.Number("width", -kWorld, 1000.0f, patch.width);
         patch.length = p.Number("length", -kWorld, 1000.0f, patch.length);
-        if (!OneOf(patch.tag, {"sand", "ice", "water", "gravel", "winchenable", "towcar"}))
-            p.Fail("tag", "unknown surface \"" + patch.tag + "\"");
+        if (!FindSurface(patch.tag)) p.Fail("tag", "unknown surface \"" + patch.tag + "\"");
         if (patch.width <= 0.0f || patch.length <= 0.0f) p.Fail("", "width and length must be positive");
     });
     Items(r, "props", level.props, [](JsonSection& p, LevelProp& prop) {

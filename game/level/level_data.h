@@ -10,7 +10,7 @@
 // it. Places on the road are metres along the route (`at`) and metres to its
 // right (`offset`), so editing the route carries its content along.
 struct LevelPatch {
-    std::string tag;  // "sand", "ice", "water", "gravel", "winchenable", "towcar"
+    std::string tag;  // a surface tag (game/content/surfaces.h)
     float at = 0.0f, offset = 0.0f;
     float width = 8.0f, length = 10.0f;
 };

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
+#include "game/content/surfaces.h"
 #include "game/level/level_data.h"
 #include "game/level/level_terrain.h"
 
@@ -25,36 +27,63 @@ class Dice {
     uint32_t s_;
 };
 
-constexpr float kBridgeLength = 18.0f;  // m of deck over a River level's stream
-constexpr float kBridgeDitch = 1.8f;    // m the stream's ditch drops under it
+constexpr float kBridgeLength = 18.0f;    // m of deck over a River level's stream
+constexpr float kBridgeDitch = 1.8f;      // m the stream's ditch drops under it
+constexpr float kClearAfterBend = 8.0f;   // m of road after a bend before an obstacle
+constexpr float kClearBeforeBend = 2.0f;  // m an obstacle ends before the next bend
 
 struct Region {
     const char* name;
-    const char* surface;  // the region's own ground
+    const char* surface;  // tag of the region's own ground
     const char* groundTexture;
     glm::vec4 ground, road, sky;
 };
 
 const Region kRegions[] = {
     {"Meadow",
-     "gravel",
+     surface_tag::kGravel,
      "grass",
      {0.42f, 0.58f, 0.30f, 1},
      {0.64f, 0.58f, 0.46f, 1},
      {0.45f, 0.66f, 0.92f, 1}},
-    {"Dunes", "sand", "sand", {0.86f, 0.74f, 0.50f, 1}, {0.80f, 0.68f, 0.46f, 1}, {0.55f, 0.72f, 0.95f, 1}},
-    {"Bog", "ice", "mud", {0.36f, 0.38f, 0.24f, 1}, {0.42f, 0.34f, 0.24f, 1}, {0.58f, 0.64f, 0.66f, 1}},
-    {"River", "water", "grass", {0.38f, 0.54f, 0.34f, 1}, {0.60f, 0.58f, 0.54f, 1}, {0.50f, 0.68f, 0.88f, 1}},
-    {"Frost", "ice", "ice", {0.86f, 0.90f, 0.95f, 1}, {0.74f, 0.78f, 0.84f, 1}, {0.70f, 0.78f, 0.88f, 1}},
+    {"Dunes",
+     surface_tag::kSand,
+     "sand",
+     {0.86f, 0.74f, 0.50f, 1},
+     {0.80f, 0.68f, 0.46f, 1},
+     {0.55f, 0.72f, 0.95f, 1}},
+    {"Bog",
+     surface_tag::kMud,
+     "mud",
+     {0.36f, 0.38f, 0.24f, 1},
+     {0.42f, 0.34f, 0.24f, 1},
+     {0.58f, 0.64f, 0.66f, 1}},
+    {"River",
+     surface_tag::kWater,
+     "grass",
+     {0.38f, 0.54f, 0.34f, 1},
+     {0.60f, 0.58f, 0.54f, 1},
+     {0.50f, 0.68f, 0.88f, 1}},
+    {"Frost",
+     surface_tag::kMud,
+     "ice",
+     {0.86f, 0.90f, 0.95f, 1},
+     {0.74f, 0.78f, 0.84f, 1},
+     {0.70f, 0.78f, 0.88f, 1}},
     {"Quarry",
-     "gravel",
+     surface_tag::kGravel,
      "gravel",
      {0.62f, 0.58f, 0.52f, 1},
      {0.70f, 0.66f, 0.60f, 1},
      {0.60f, 0.70f, 0.82f, 1}},
-    {"Forest", "ice", "grass", {0.22f, 0.40f, 0.20f, 1}, {0.40f, 0.32f, 0.22f, 1}, {0.50f, 0.62f, 0.70f, 1}},
+    {"Forest",
+     surface_tag::kMud,
+     "grass",
+     {0.22f, 0.40f, 0.20f, 1},
+     {0.40f, 0.32f, 0.22f, 1},
+     {0.50f, 0.62f, 0.70f, 1}},
     {"Summit",
-     "gravel",
+     surface_tag::kGravel,
      "gravel",
      {0.55f, 0.55f, 0.58f, 1},
      {0.62f, 0.60f, 0.58f, 1},
@@ -96,7 +125,9 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     const bool river = std::string(region.name) == "River";
     const int bridgeLeg = river ? legs / 2 : -1;
     float bridgeAt = -1.0f;
+    std::vector<float> bends;  // distances along the route where it turns
     for (int i = 0; i < legs; ++i) {
+        bends.push_back(distance);
         const float turn = dice.Range(-maxTurn, maxTurn);
         const float c = std::cos(turn), s = std::sin(turn);
         dir = glm::normalize(glm::vec2(dir.x * c - dir.y * s, dir.x * s + dir.y * c));
@@ -119,6 +150,7 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         if (i != bridgeLeg) height += climb;
         level.elevation.push_back({distance, height});
     }
+    bends.push_back(distance);
     at += dir * 30.0f;  // and a straight run-out past the finish
     level.route.push_back(at);
     distance += 30.0f;
@@ -129,7 +161,8 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     const int patches = 1 + static_cast<int>(difficulty * 4.0f);
     for (int i = 0; i < patches; ++i) {
         LevelPatch p;
-        p.tag = i % 2 == 0 ? region.surface : (dice.Next() < 0.5f ? "sand" : "gravel");
+        p.tag =
+            i % 2 == 0 ? region.surface : (dice.Next() < 0.5f ? surface_tag::kSand : surface_tag::kGravel);
         p.at = dice.Range(50.0f, level.finish - 40.0f);
         p.length = dice.Range(12.0f, 24.0f);
         p.width = level.roadWidth + 2.0f;
@@ -137,7 +170,7 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     }
     if (bridgeAt >= 0.0f) {
         LevelPatch stream;
-        stream.tag = "water";
+        stream.tag = surface_tag::kWater;
         stream.at = bridgeAt + 4.0f;
         stream.length = kBridgeLength - 8.0f;
         stream.width = level.roadWidth + 16.0f;
@@ -156,6 +189,14 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         p.at = dice.Range(60.0f, level.finish - 30.0f);
         p.size = p.kind == "log" ? 0.15f + 0.1f * difficulty : 0.5f + 0.8f * difficulty;
         p.length = p.kind == "log" ? level.roadWidth - 1.0f : 8.0f;
+        // Met on a straight: a ramp is straight and would leave the road
+        // across a bend, and a log just past one is crossed still turning,
+        // at an angle that pitches a truck over it.
+        const float along = p.kind == "log" ? 2.0f * p.size : p.length;
+        if (std::any_of(bends.begin(), bends.end(), [&](float bend) {
+                return p.at < bend + kClearAfterBend && p.at + along > bend - kClearBeforeBend;
+            }))
+            continue;
         // Nothing in the ditch under the deck, where a ramp would poke through it.
         if (bridgeAt >= 0.0f && p.at + p.length > bridgeAt - 2.0f && p.at < bridgeAt + kBridgeLength + 2.0f)
             continue;

@@ -6,7 +6,6 @@
 #include "game/level/driver_controller.h"
 #include "game/level/landspace_car_loader.h"
 #include "game/level/level_car_loader.h"
-#include "game/level/linkages.h"
 #include "game/level/pose_animation.h"
 
 void RegisterLevelTypes(eng::Registry& registry) {
@@ -14,7 +13,6 @@ void RegisterLevelTypes(eng::Registry& registry) {
     CenterOfMass::Register(registry);
     DriverController::Register(registry);
     PoseAnimation::Register(registry);
-    RegisterLinkages(registry);
     DriveInput::Register(registry);
     LevelCarLoader::Register(registry);
     LandSpace_CarLoader::Register(registry);

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/level/gui_level_manager.h"
-#include "game/menu/manager_main.h"
+#include "game/state/car_choice.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -45,7 +45,7 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
     if (scene == scenes::Main) {
         // The showroom's demonstration drive ends here: show the truck again.
         if (eng::GameObject* menu = world().FindWithTag("Main"))
-            if (auto* cars = menu->GetComponent<Manager_Main>()) cars->sameCardisplay();
+            if (auto* cars = menu->GetComponent<MenuCarSelection>()) cars->ShowCarAgain();
         return;
     }
     if (scene == scenes::NewTuning) return;  // training run end

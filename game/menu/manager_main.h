@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "game/state/car_choice.h"
 
 namespace eng {
 class Registry;
@@ -18,14 +19,12 @@ class manager_Ui;
 // The showroom's car selection: which truck is shown, whether it can be
 // driven or must be bought, buying it with coins, and the ways out of the
 // menu. Parallel arrays are indexed by car id; their length is All_Cars'.
-class Manager_Main : public eng::Component {
+class Manager_Main : public eng::Component, public MenuCarSelection {
   public:
     // The live menu's controller; cleared as the menu goes. What the level
     // needs of it afterwards (which truck was shown, whether it was locked) is
-    // kept in `lastShown` and `lastLocked`.
+    // left with the car choice (game/state/car_choice.h).
     static inline std::shared_ptr<Manager_Main> mm;
-    static inline int lastShown = 0;
-    static inline bool lastLocked = false;
     // Raised after a video raised "HighLev"; level buttons listen while enabled.
     static inline eng::Event<Manager_Main> LevelUnlocked;
 
@@ -67,6 +66,11 @@ class Manager_Main : public eng::Component {
     void SetVideoRewardType(std::string type);
     void watchavideomethod();
     void UnlockNextLevel();
+
+    // What the level that follows reads of the menu.
+    int shownCarId() const override { return PresentCar_ID; }
+    bool shownCarNotOwned() const override { return myotp; }
+    void ShowCarAgain() override { sameCardisplay(); }
 
     int carCount() const { return static_cast<int>(All_Cars.size()); }
     // True when the player owns the truck: bought, or priced at nothing.

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/controls/music_manager.h"
+#include "game/state/scene_music.h"
 #include "game/state/scene_names.h"
 
 eng::World* SceneLoader::world_ = nullptr;
@@ -12,9 +12,9 @@ namespace {
 
 // The music manager lives on the object "DATABASE" of every scene that asks
 // for a load. A scene without it still loads; only the music stays as it is.
-MusicManager* Music(eng::World* world) {
+SceneMusic* Music(eng::World* world) {
     eng::GameObject* database = world ? world->Find("DATABASE") : nullptr;
-    MusicManager* music = database ? database->GetComponent<MusicManager>() : nullptr;
+    SceneMusic* music = database ? database->GetComponent<SceneMusic>() : nullptr;
     if (!music) eng::log::Warning("SceneLoader: no MusicManager on \"DATABASE\"; music unchanged");
     return music;
 }
@@ -22,13 +22,13 @@ MusicManager* Music(eng::World* world) {
 }  // namespace
 
 void SceneLoader::OpenLevelName(std::string name) {
-    if (MusicManager* m = Music(world_)) m->OpenGamePlay();
+    if (SceneMusic* m = Music(world_)) m->OpenGamePlay();
     scenename = std::move(name);
     openlevelname = true;
 }
 
 void SceneLoader::OpenLavel(int levelNo) {
-    if (MusicManager* m = Music(world_)) m->OpenGamePlay();
+    if (SceneMusic* m = Music(world_)) m->OpenGamePlay();
     _levelNo = levelNo;
     openlevel = true;
 }
@@ -48,7 +48,7 @@ void SceneLoader::NextLevel() {
 }
 
 void SceneLoader::GoMain() {
-    if (MusicManager* m = Music(world_)) m->OpenMainMenu();
+    if (SceneMusic* m = Music(world_)) m->OpenMainMenu();
     gomain = true;
 }
 

@@ -12,6 +12,7 @@
 #include "game/level/level_car_loader.h"
 #include "game/level/route_path.h"
 #include "game/menu/manager_main.h"
+#include "game/state/car_choice.h"
 #include "game/state/keys.h"
 #include "truck_world.h"
 
@@ -232,6 +233,32 @@ TEST_F(CarLoader, StaticsOfAnUnloadedSceneAreClearedAndTheMenuChoiceCrossesOver)
     EXPECT_TRUE(Manager_Main::mm->alive());
     world.Frame(1.0 / 60.0);
     EXPECT_TRUE(menu.expired() && hud.expired()) << "nothing keeps the old scenes' components";
+}
+
+}  // namespace
+
+namespace {
+
+// The level reads the menu's last shown truck through the state's small
+// interface; the menu leaves its choice there as it goes, so nothing keeps
+// the controller alive for it.
+TEST_F(CarLoader, TheLevelReadsTheMenusLastShownTruckAfterTheMenuIsGone) {
+    EmptyScene("Main");
+    auto menu = world.CreateObject("Menu")->AddComponent<Manager_Main>();
+    Steps(1);
+    ASSERT_EQ(Manager_Main::mm, menu);
+    menu->PresentCar_ID = 3;
+    menu->myotp = true;
+    Open("Game");
+    EXPECT_EQ(LastMenuCarChoice().presentCarId, 3);
+    EXPECT_TRUE(LastMenuCarChoice().notOwned);
+    EXPECT_TRUE(log.Contains("zero car selected"));  // a truck not owned is not driven
+    EXPECT_FALSE(Manager_Main::mm) << "the menu's controller went with the menu";
+    std::weak_ptr<Manager_Main> gone = menu;
+    menu.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(LastMenuCarChoice().presentCarId, 3);
+    EXPECT_TRUE(LastMenuCarChoice().notOwned);
 }
 
 }  // namespace

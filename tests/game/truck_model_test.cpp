@@ -5,7 +5,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "game/level/driver_controller.h"
-#include "game/level/linkages.h"
+#include "game/content/linkages.h"
 #include "game/level/pose_animation.h"
 #include "truck_world.h"
 

@@ -23,7 +23,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/widgets.h"
-#include "game/content/proving_ground.h"
+#include "game/content/static_props.h"
 #include "game/content/truck_data.h"
 #include "game/game_setup.h"
 #include "game/level/car_controller.h"

@@ -1,18 +1,18 @@
-// Not a check: writes the menu tune and an engine sweep as WAV files into the
-// build folder for listening, with their waveform figures. Run with
-//   audio_tests --gtest_also_run_disabled_tests --gtest_filter='*Listening*'
-
-#include <gtest/gtest.h>
+// Writes the menu and gameplay tunes, an engine sweep and every effect as
+// WAV files for listening, with their waveform figures:
+//   build/benchmarks/listening_files [FOLDER]   (default: the build folder)
 
 #include <cmath>
 #include <iostream>
 
 #include "engine/audio/effects.h"
 #include "engine/audio/music.h"
-#include "offline.h"
+#include "tests/audio/offline.h"
 
-namespace eng::test {
 namespace {
+
+using namespace eng;
+using namespace eng::test;
 
 void Report(const std::string& path, const std::vector<float>& s) {
     size_t clipped = 0;
@@ -22,9 +22,20 @@ void Report(const std::string& path, const std::vector<float>& s) {
               << " dBFS), clipped samples " << clipped << ", largest step " << MaxStep(s) << "\n";
 }
 
-TEST(Listening, DISABLED_WriteMenuMusicAndEngineSweep) {
+bool Write(const std::string& path, const std::vector<float>& s, int rate) {
+    if (!WriteWav(path, s, rate)) {
+        std::cerr << "cannot write " << path << "\n";
+        return false;
+    }
+    Report(path, s);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     constexpr int kRate = 44100;
-    const std::string dir = OFFROAD_BINARY_DIR;
+    const std::string dir = argc > 1 ? argv[1] : OFFROAD_BINARY_DIR;
     {
         Mixer mixer(kRate);
         mixer.AddClip(*ComposeMenuMusic(kRate));
@@ -34,8 +45,7 @@ TEST(Listening, DISABLED_WriteMenuMusicAndEngineSweep) {
             mixer.Flush(0);
             const std::vector<float> s = Render(mixer, 10.0);
             const std::string path = dir + "/" + name + ".wav";
-            ASSERT_TRUE(WriteWav(path, s, kRate));
-            Report(path, s);
+            if (!Write(path, s, kRate)) return 1;
             mixer.Stop(1, 0.0f);
             mixer.Stop(2, 0.0f);
             mixer.Flush(0);
@@ -67,18 +77,14 @@ TEST(Listening, DISABLED_WriteMenuMusicAndEngineSweep) {
             s.insert(s.end(), frame.begin(), frame.end());
         }
         const std::string path = dir + "/engine_sweep.wav";
-        ASSERT_TRUE(WriteWav(path, s, kRate));
-        Report(path, s);
+        if (!Write(path, s, kRate)) return 1;
     }
     for (const AudioClip& c : SynthesizeEffects(kRate)) {
         std::vector<float> stereo;
         for (float v : c.samples)
             stereo.insert(stereo.end(), {v, v});
         const std::string path = dir + "/" + c.name + ".wav";
-        ASSERT_TRUE(WriteWav(path, stereo, kRate));
-        Report(path, stereo);
+        if (!Write(path, stereo, kRate)) return 1;
     }
+    return 0;
 }
-
-}  // namespace
-}  // namespace eng::test

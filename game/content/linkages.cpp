@@ -1,4 +1,4 @@
-#include "game/level/linkages.h"
+#include "game/content/linkages.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
+// Prints each truck's top speed, climb limit and stopping distance, as
+// measured on proving-ground features in a headless world. Run it by hand
+// when tuning: build/benchmarks/truck_figures
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
-#include "truck_world.h"
+#include "tests/game/truck_world.h"
 
-// Prints each truck's top speed and climb limit, as measured on proving-ground
-// features in a headless world. Not a check; run it by hand when tuning:
-//   game_tests --gtest_also_run_disabled_tests --gtest_filter='*TruckFigures*'
 namespace {
 
 using truck_test::Fleet;
@@ -92,7 +91,9 @@ std::string ProvingGroundRamps(const std::string& name) {
     return climbed.empty() ? "-" : climbed;
 }
 
-TEST(TruckFigures, DISABLED_TopSpeedAndClimbLimit) {
+}  // namespace
+
+int main() {
     std::printf("%-16s %10s %12s %14s %10s\n", "truck", "top m/s", "climb deg", "ground ramps", "stop m");
     for (const TruckData& t : Fleet()) {
         int limit = 0;
@@ -104,6 +105,5 @@ TEST(TruckFigures, DISABLED_TopSpeedAndClimbLimit) {
                     ProvingGroundRamps(t.name).c_str(), StoppingDistance(t.name));
         std::fflush(stdout);
     }
+    return 0;
 }
-
-}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+// What a level asks of the menu's car selection, so that the level never
+// includes the menu: the truck it showed last and whether that one is
+// owned, and showing it again when the showroom's demonstration drive ends.
+class MenuCarSelection {
+  public:
+    virtual ~MenuCarSelection() = default;
+    virtual int shownCarId() const = 0;
+    virtual bool shownCarNotOwned() const = 0;
+    virtual void ShowCarAgain() = 0;
+};
+
+// The menu's last shown truck, as its car selection left it.
+struct MenuCarChoice {
+    int presentCarId = 0;
+    bool notOwned = false;
+};
+
+// The menu's car selection registers itself when it wakes and leaves its last
+// values here as it goes, so the level that follows reads them without a
+// pointer into the unloaded menu; a level opened without the menu (tests,
+// --scene) has the starter truck, owned.
+void SetMenuCarSelection(std::weak_ptr<const MenuCarSelection> selection);
+void RememberMenuCarChoice(MenuCarChoice choice);
+MenuCarChoice LastMenuCarChoice();
