@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
-#include "game/level/driver_controller.h"
 #include "game/content/linkages.h"
+#include "game/level/driver_controller.h"
 #include "game/level/pose_animation.h"
 #include "truck_world.h"
 
