@@ -28,6 +28,16 @@ void SpriteArea(const SpriteAtlas::Sprite& sprite, bool preserveAspect, glm::vec
         FitAspect(min, size, static_cast<float>(sprite.w) / static_cast<float>(sprite.h));
 }
 
+std::array<glm::vec2, 8> RimOffsets(float r, float diagonal) {
+    const float d = diagonal;
+    return {glm::vec2(-r, 0),  glm::vec2(r, 0),  glm::vec2(0, -r), glm::vec2(0, r),
+            glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)};
+}
+
+glm::vec4 RimColour(glm::vec4 rim, float faceAlpha) {
+    return {rim.x, rim.y, rim.z, rim.w * faceAlpha};
+}
+
 HAlign HAlignFrom(std::string_view name) {
     return name == "left" ? HAlign::Left : name == "right" ? HAlign::Right : HAlign::Center;
 }
@@ -144,14 +154,10 @@ void Painter::ScreenText(const Rect2D& rect, std::string_view text, const TextSt
         pass({d, d}, {0.0f, 0.0f, 0.0f, style.color.w * 0.55f});
     }
     if (style.outline > 0.0f) {
-        // Eight offset copies: at these widths the gaps between them are
-        // under a pixel, and the glyph atlas needs no second, fattened set.
+        // Whole pixels, so glyph edges stay crisp in every copy.
         const float r = std::max(1.0f, std::round(style.outline));
-        const float d = std::round(r * 0.7071f);
-        const glm::vec4 rim{style.outlineColor.x, style.outlineColor.y, style.outlineColor.z,
-                            style.outlineColor.w * style.color.w};
-        for (glm::vec2 o : {glm::vec2(-r, 0), glm::vec2(r, 0), glm::vec2(0, -r), glm::vec2(0, r),
-                            glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)})
+        const glm::vec4 rim = RimColour(style.outlineColor, style.color.w);
+        for (glm::vec2 o : RimOffsets(r, std::round(r * 0.7071f)))
             pass(o, rim);
     }
     pass({0, 0}, style.color);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string_view>
@@ -28,6 +29,13 @@ struct TextStyle {
     float outline = 0.0f;  // rim width, in the same units as fontSize; 0 = none
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
 };
+
+// A rim is the shape drawn eight times in the rim's colour, offset by `r`
+// along the axes and by `diagonal` along both: at the widths the HUD uses the
+// gaps between the copies are under a pixel, so no fattened glyphs or
+// pictures are needed. The rim fades with the face it surrounds.
+std::array<glm::vec2, 8> RimOffsets(float r, float diagonal);
+glm::vec4 RimColour(glm::vec4 rim, float faceAlpha);
 
 // Turns widget drawing into canvas quads. Widgets speak in their own space
 // (reference pixels, y up); the canvas wants screen pixels, y down. The

@@ -51,10 +51,8 @@ void Panel::Draw(Painter& painter, const UiNode& node) {
 
 void Sprite::Draw(Painter& painter, const UiNode& node) {
     if (outline > 0.0f) {
-        const glm::vec4 rim{outlineColor.x, outlineColor.y, outlineColor.z, outlineColor.w * color.w};
-        const float r = outline, d = outline * 0.7071f;
-        for (glm::vec2 o : {glm::vec2(-r, 0), glm::vec2(r, 0), glm::vec2(0, -r), glm::vec2(0, r),
-                            glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)})
+        const glm::vec4 rim = RimColour(outlineColor, color.w);
+        for (glm::vec2 o : RimOffsets(outline, outline * 0.7071f))
             painter.DrawSprite(node, node.min + o, node.size, sprite, rim, preserveAspect, fillAmount);
     }
     painter.DrawSprite(node, node.min, node.size, sprite, color, preserveAspect, fillAmount);
