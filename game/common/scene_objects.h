@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 
 // Small helpers for the screens' scene references, most of which a scene may
@@ -17,6 +18,27 @@ template <class T, class Self>
 void ReleaseStatic(std::shared_ptr<T>& ref, const Self* self) {
     if (ref.get() == self) ref.reset();
 }
+
+// A component of the scene (active or not) looked up on first use and held
+// weakly: one walk per scene, and a component that died reads as none. A
+// scene without one is not walked again.
+template <class T>
+class FoundOnce {
+  public:
+    T* Get(const eng::World& world) {
+        if (!looked_) {
+            looked_ = true;
+            if (T* found = world.FindObjectOfType<T>(true))
+                held_ = std::static_pointer_cast<T>(found->shared_from_this());
+        }
+        const std::shared_ptr<T> held = held_.lock();
+        return held && held->alive() ? held.get() : nullptr;
+    }
+
+  private:
+    std::weak_ptr<T> held_;
+    bool looked_ = false;
+};
 
 inline void Show(eng::GameObject* o, bool on) {
     if (o) o->SetActive(on);

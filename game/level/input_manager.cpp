@@ -95,15 +95,8 @@ void InputManager_::Ramp() {
     HoldPose(Anim_Brake, animBrakeval);
 }
 
-// Looked up once: the result screen lives as long as the level scene does.
 GUILevelManager* InputManager_::Result() {
-    if (!resultLooked_) {
-        resultLooked_ = true;
-        auto* found = world().FindObjectOfType<GUILevelManager>(true);
-        if (found) result_ = std::static_pointer_cast<GUILevelManager>(found->shared_from_this());
-    }
-    const std::shared_ptr<GUILevelManager> held = result_.lock();
-    return held && held->alive() ? held.get() : nullptr;
+    return result_.Get(world());
 }
 
 // Keys and pad buttons act only when what they hold changes, through the same

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/common/scene_objects.h"
 #include "game/level/drive_input_source.h"
 
 namespace eng {
@@ -91,8 +92,7 @@ class InputManager_ : public eng::Component, public DriveInputSource {
     void ReadKeysAndPad();
     // The scene's result screen; null in a scene without one.
     GUILevelManager* Result();
-    std::weak_ptr<GUILevelManager> result_;
-    bool resultLooked_ = false;
+    game::FoundOnce<GUILevelManager> result_;
     int keyThrottle_ = 0;  // -1 brake, 0 none, 1 accelerate, as the keys held it last frame
     int keySteer_ = 0;     // -1 left, 0 none, 1 right
 };

@@ -23,24 +23,17 @@ void LevelClock::Display() {
     if (Timerdisplay) Timerdisplay->text = Text();
 }
 
-void LevelClock::FindResult() {
-    auto* result = world().FindObjectOfType<GUILevelManager>(true);
-    result_ = result ? std::static_pointer_cast<GUILevelManager>(result->shared_from_this()) : nullptr;
+GUILevelManager* LevelClock::Result() {
+    return result_.Get(world());
 }
 
-std::shared_ptr<GUILevelManager> LevelClock::Result() const {
-    auto result = result_.lock();
-    return result && result->alive() ? result : nullptr;
-}
-
-bool LevelClock::Paused() const {
-    const auto result = Result();
+bool LevelClock::Paused() {
+    const GUILevelManager* result = Result();
     return result && result->paused;
 }
 
 void Timer_Script::Start() {
     world().time().timeScale = 1.0;
-    FindResult();
     if (Sec_ == 0.0f && Minutes >= 1.0f) {  // borrow a minute: 2:00 counts down from 1:60
         Minutes -= 1.0f;
         Sec_ = 60.0f;
@@ -78,7 +71,7 @@ void Timer_Script::Continue_afterwatchvideo() {
     SetEnabled(true);
     Sec_ = 10.0f;
     TimerOn = false;
-    if (const auto result = Result()) result->TimeExtended();
+    if (GUILevelManager* result = Result()) result->TimeExtended();
 }
 
 void Timer_Script::Continue_withGoldCoins() {
@@ -87,7 +80,6 @@ void Timer_Script::Continue_withGoldCoins() {
 
 void Timer_Script1::Start() {
     world().time().timeScale = 1.0;
-    FindResult();
 }
 
 void Timer_Script1::FixedUpdate() {

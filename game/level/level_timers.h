@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
+#include "game/common/scene_objects.h"
 
 class GUILevelManager;
 
@@ -23,15 +24,13 @@ class LevelClock : public eng::Component {
 
   protected:
     void Display();
-    // Looks up the level's result screen once, at start.
-    void FindResult();
     // The level's result screen while it lives; null without one.
-    std::shared_ptr<GUILevelManager> Result() const;
+    GUILevelManager* Result();
     // The pause panel is up: a paused level's time stands still.
-    bool Paused() const;
+    bool Paused();
 
   private:
-    std::weak_ptr<GUILevelManager> result_;
+    game::FoundOnce<GUILevelManager> result_;
 };
 
 // A countdown to the level's time limit; at zero the level is failed.
