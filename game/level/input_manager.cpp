@@ -231,10 +231,9 @@ void InputManager_::WatchCarResetRewardVideo() {
 // Towing arrives with its own part of the game; the button has no one to tell yet.
 void InputManager_::towcar() {}
 
-// With no ad manager in the game yet a request stops here, as it does on a
-// device where ads are unavailable.
 void InputManager_::WatchRewardedVideo(const std::string& type) {
     RewardedVideoScript::fromvideo = type;
+    RewardedVideoScript::ShowRewardBasedVideo();
 }
 
 void InputManager_::WatchedRewardedVideo() {

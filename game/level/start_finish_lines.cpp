@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/level/gui_level_manager.h"
+#include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -28,9 +29,11 @@ void StartDedect::OnTriggerEnter(eng::Collider& other) {
     eng::log::Info("OnStart");
 }
 
-// The ad manager, the review manager and the training manager arrive with their own parts of the game; until
-// then these hand-overs have no one to talk to and do nothing.
-void FinishDedect::ShowInterstitial() {}
+void FinishDedect::ShowInterstitial() {
+    RewardedVideoScript::ShowInterstitial();
+}
+// The review manager and the training manager arrive with their own parts of
+// the game; until then this hand-over has no one to talk to.
 void FinishDedect::AskForReview() {}
 
 // Shown a level object, its finish line comes alive: the interstitial comes

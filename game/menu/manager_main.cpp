@@ -300,8 +300,10 @@ void Manager_Main::SetVideoRewardType(std::string type) {
     RewardedVideoScript::fromvideo = std::move(type);
 }
 
-// There is no ad manager in the build yet: a request shows nothing and grants nothing.
-void Manager_Main::watchavideomethod() {}
+// Pays out whatever type was stored last, as the showroom's video offer does.
+void Manager_Main::watchavideomethod() {
+    RewardedVideoScript::ShowRewardBasedVideo();
+}
 
 void Manager_Main::UnlockNextLevel() {
     GameState::SetInt(keys::HighLev, GameState::GetInt(keys::HighLev) + 1);

@@ -7,4 +7,10 @@
 class RewardedVideoScript {
   public:
     static inline std::string fromvideo;  // the pending reward type ("coins", "CarReset", ...)
+
+    // A rewarded video paying out `fromvideo` when an ad manager runs; without
+    // one (a scene opened on its own) nothing happens and no reward comes.
+    static void ShowRewardBasedVideo();
+    // An interstitial now, or as soon as one is ready, when an ad manager runs.
+    static void ShowInterstitial();
 };
