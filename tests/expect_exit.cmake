@@ -7,7 +7,7 @@ set(want ${CMAKE_MATCH_1})
 if(NOT want)
   message(FATAL_ERROR "${SCRIPT}: first line must be '# expect exit N'")
 endif()
-execute_process(COMMAND ${OFFROAD} --headless --fresh --scenario ${SCRIPT}
+execute_process(COMMAND ${EMULATOR} ${OFFROAD} --headless --fresh --scenario ${SCRIPT}
                 WORKING_DIRECTORY ${WORKDIR}
                 RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")

@@ -3,7 +3,7 @@
 # defaults stop it at start with a clear error. DIR: the broken layers.
 file(GLOB files ${DIR}/*.json)
 foreach(file ${files})
-  execute_process(COMMAND ${OFFROAD} --headless --fresh --frames 2 --settings ${file}
+  execute_process(COMMAND ${EMULATOR} ${OFFROAD} --headless --fresh --frames 2 --settings ${file}
                   WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX MATCHALL "\\[error\\][^\n]*" errors "${out}${err}")
   list(LENGTH errors count)
@@ -19,7 +19,7 @@ endforeach()
 set(assets ${TMP}/broken-defaults)
 file(MAKE_DIRECTORY ${assets})
 file(WRITE ${assets}/settings.json "{\"window\": {\"width\": 1e999}}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env OFFROAD_ASSETS=${assets} ${OFFROAD} --headless --fresh --frames 2
+execute_process(COMMAND ${CMAKE_COMMAND} -E env OFFROAD_ASSETS=${assets} ${EMULATOR} ${OFFROAD} --headless --fresh --frames 2
                 WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE_RECURSE ${assets})
 if(got EQUAL 0 OR NOT "${out}${err}" MATCHES "settings.json: /window/width: number out of range"

@@ -5,7 +5,7 @@ set(dir ${TMP}/store-cli)
 file(REMOVE_RECURSE ${dir})
 file(MAKE_DIRECTORY ${dir})
 
-execute_process(COMMAND ${OFFROAD} --headless --prefs "" --frames 1
+execute_process(COMMAND ${EMULATOR} ${OFFROAD} --headless --prefs "" --frames 1
                 RESULT_VARIABLE got OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 60)
 if(NOT got EQUAL 2 OR NOT err MATCHES "--prefs needs a file name")
   message(FATAL_ERROR "--prefs \"\": exit ${got}, expected 2 and a message; stderr:\n${err}")
@@ -15,7 +15,7 @@ execute_process(COMMAND mkfifo ${dir}/prefs.sqlite RESULT_VARIABLE made)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "mkfifo failed")
 endif()
-execute_process(COMMAND ${OFFROAD} --headless --fresh --prefs ${dir}/prefs.sqlite --frames 1
+execute_process(COMMAND ${EMULATOR} ${OFFROAD} --headless --fresh --prefs ${dir}/prefs.sqlite --frames 1
                 RESULT_VARIABLE got OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 60)
 execute_process(COMMAND test -p ${dir}/prefs.sqlite RESULT_VARIABLE still_fifo)
 if(NOT got EQUAL 0 OR NOT err MATCHES "it is a FIFO" OR NOT still_fifo EQUAL 0)

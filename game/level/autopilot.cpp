@@ -90,6 +90,21 @@ void Autopilot::Update() {
         else
             break;
     }
+    if (waypoint != progressWaypoint_) {
+        progressWaypoint_ = waypoint;
+        backOuts_ = 0;
+    }
+    // On its roof, or backed out again and again at one spot: what a player
+    // does then is press the HUD's reset button, and so does the autopilot.
+    upsideTime_ = t.up().y < 0.2f ? upsideTime_ + dt : 0.0f;
+    if (upsideTime_ > 2.0f || backOuts_ >= kBackOutsBeforeReset) {
+        upsideTime_ = 0.0f;
+        backOuts_ = 0;
+        reverseTime_ = 0.0f;
+        stuckTime_ = 0.0f;
+        loader->ResetToRoad();
+        return;
+    }
     const glm::vec3 to = flat(route[static_cast<size_t>(waypoint)] - pos);
     const glm::vec3 forward = glm::normalize(flat(t.forward()) + glm::vec3(0, 0, 1e-6f));
     const glm::vec3 right = glm::vec3(forward.z, 0.0f, -forward.x);
@@ -112,6 +127,7 @@ void Autopilot::Update() {
     if (stuckTime_ > 2.5f) {
         stuckTime_ = 0.0f;
         reverseTime_ = 1.5f;
+        ++backOuts_;
         return;
     }
 

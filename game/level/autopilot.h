@@ -15,7 +15,8 @@ class RoutePath;
 // Drives the current level like a player: it only presses the HUD's pedal
 // and steering handlers, so the input ramps and everything behind them apply
 // exactly as for a finger. It follows the level's RoutePath (or heads for the
-// finish line when there is none), slows for bends, and backs out when stuck.
+// finish line when there is none), slows for bends, backs out when stuck, and
+// presses the reset button when that does not help or the truck is on its roof.
 // A looping route (an open map's track) is driven round and round.
 // Scripts switch it with `autopilot on/off`; F8 toggles it in a windowed run.
 class Autopilot : public eng::Component {
@@ -44,5 +45,9 @@ class Autopilot : public eng::Component {
     glm::vec3 finishPoint_{0.0f};  // the one-point route when the level has no path
     float stuckTime_ = 0.0f;       // s spent slow while asking for throttle
     float reverseTime_ = 0.0f;     // s left of backing out
+    float upsideTime_ = 0.0f;      // s spent on its side or roof
+    static constexpr int kBackOutsBeforeReset = 3;
+    int backOuts_ = 0;           // back-outs since the last waypoint passed
+    int progressWaypoint_ = -1;  // the waypoint those back-outs were counted at
     bool driving_ = false;
 };

@@ -8,9 +8,9 @@
 // Bullet), check that the trucks still drive as they should (the truck and
 // level tests, the autopilot scenarios), then run
 //   build/tests/game_tests --gtest_filter='TruckGolden.*'
-// and put the hash it prints into kGolden below, saying in the commit why it
-// moved. A hash that differs between two runs of the same build is a bug,
-// never a reason to update it.
+// and put the hash it prints into kGolden below (and the end point into kEnd),
+// saying in the commit why it moved; `./test --arm64` prints the arm64 hash. A hash that differs between two
+// runs of the same build is a bug, never a reason to update it.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,18 @@ namespace {
 
 using truck_test::TruckRig;
 
+// Bit for bit, a drive is the same only on one kind of CPU: Debian's arm64
+// builds of Bullet and of the maths library (atan2f, asinf, acosf, tanf)
+// round a few results differently from their x86-64 builds. Our own code is
+// built without fused multiply-adds, so the two drives part by rounding only,
+// and where the truck ends is pinned for both to within a few centimetres.
+#if defined(__aarch64__)
+constexpr uint64_t kGolden = 0xf73789301f03f9a7;
+#else
 constexpr uint64_t kGolden = 0x7af612c96dcd8f4e;
+#endif
+constexpr glm::vec3 kEnd{30.0587f, 0.0017f, 56.1253f};
+constexpr float kEndTolerance = 0.05f;  // m
 constexpr int kSteps = 600;
 
 // FNV-1a over the bits of each float, so that -0 and 0 or two NaNs differ too.
@@ -79,6 +90,8 @@ TEST(TruckGolden, SixHundredStepsOfAScriptedDriveGiveThePinnedHash) {
     EXPECT_EQ(Drive().hash, first.hash) << "two runs of one build differ: something is not deterministic";
     char got[32];
     std::snprintf(got, sizeof got, "0x%016" PRIx64, first.hash);
+    EXPECT_LT(glm::length(first.end - kEnd), kEndTolerance)
+        << "the truck ended at " << first.end.x << ", " << first.end.y << ", " << first.end.z;
     EXPECT_EQ(first.hash, kGolden) << "trajectory hash " << got << " (truck ended at " << first.end.x << ", "
                                    << first.end.y << ", " << first.end.z
                                    << "); if the change is meant, see the top of this file";

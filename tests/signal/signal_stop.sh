@@ -15,7 +15,7 @@ mkdir "$tmp/offroad-fresh-$dead-stale" && : > "$tmp/offroad-fresh-$dead-stale/pr
 mkdir "$tmp/offroad-fresh-$$-live"
 
 TMPDIR=$tmp SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
-    "$offroad" --headless --fresh --scenario "$script" >"$tmp/out.txt" 2>&1 &
+    ${OFFROAD_EMULATOR:-} "$offroad" --headless --fresh --scenario "$script" >"$tmp/out.txt" 2>&1 &
 pid=$!
 
 # Into the run: its own store folder exists (at most 30 s), then a moment more.
