@@ -228,7 +228,9 @@ bool App::Init() {
 
     if (!options_.headless) {
         std::string error;
-        driver_ = WindowDriver::Open(settings_, error);
+        auto window = WindowDriver::Open(settings_, error);
+        if (window && options_.dtGiven) window->SetFixedFrameLength(options_.dt);
+        driver_ = std::move(window);
         if (!driver_) log::Warning("no window (" + error + "); running headless");
     }
     if (!driver_) {

@@ -18,6 +18,7 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings&, std::string& e
 WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowDriver::~WindowDriver() = default;
 void WindowDriver::PumpEvents(App&) {}
+void WindowDriver::SetFixedFrameLength(double) {}
 double WindowDriver::NextFrameLength() {
     return 0.0;
 }

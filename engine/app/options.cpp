@@ -25,7 +25,8 @@ const char* UsageText() {
            "  --scenario FILE     run a scenario script; exit 0 passed, 1 failed, 2 script error\n"
            "  --prefs FILE        use FILE as the preference store\n"
            "  --fresh             start with an empty store (with --prefs: empties FILE)\n"
-           "  --dt SECONDS        frame length of a headless run (default 0.016667)\n"
+           "  --dt SECONDS        frame length of a headless run (default 0.016667); given to a\n"
+           "                      windowed run, its game time steps by it too (reproducible shots)\n"
            "  --seed N            seed of the game's random numbers (default 12345)\n"
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   windowed: save the last frame as a PNG\n"
@@ -74,6 +75,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "--dt needs a frame length in seconds, above 0 and at most 1";
                 return std::nullopt;
             }
+            o.dtGiven = true;
         } else if (arg == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.seed)) {

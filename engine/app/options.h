@@ -13,6 +13,7 @@ struct Options {
     std::string prefs;       // the store file (default: the user data folder)
     bool fresh = false;      // start with an empty store
     double dt = 1.0 / 60.0;  // headless frame length, seconds
+    bool dtGiven = false;    // --dt was given: a windowed run steps by it too
     uint32_t seed = 12345;
     long long frames = -1;   // stop after this many frames (-1 = run until quit)
     std::string screenshot;  // windowed: save the last frame as PNG

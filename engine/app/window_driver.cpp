@@ -21,6 +21,9 @@ struct WindowDriver::Impl {
     std::unique_ptr<Renderer> renderer;  // before the context goes: it frees GL objects
     std::unique_ptr<SdlInput> input;     // touches, mouse, controllers, sensors
     Uint64 lastCounter = 0;
+    Uint64 frameStart = 0;    // when the last frame was handed to the screen
+    double minFrame = 0.0;    // s; without vsync, frames are spaced at least this far
+    double fixedFrame = 0.0;  // s of game time a frame, when set
     bool minimized = false;
 
     ~Impl() {
@@ -39,9 +42,22 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
     }
     auto impl = std::make_unique<Impl>();
     impl->input = std::make_unique<SdlInput>();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // "es3": the OpenGL ES 3.0 context a phone gives, through EGL, so the
+    // desktop draws through exactly the API and shader dialect the phone has.
+    const std::string api = settings.GetString("window.gl", "core");
+    if (api == "es3") {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    } else {
+        if (api != "core")
+            log::Warning("window.gl: \"" + api + "\" is neither \"core\" nor \"es3\"; core it is");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const std::string title = settings.GetString("window.title", "Offroad");
@@ -59,7 +75,15 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(settings.GetBool("window.vsync", true) ? 1 : 0);
+    // With vsync the display paces the frames; without it (or where the
+    // driver refuses it) a cap keeps the game from spinning a core and a
+    // phone's battery on frames nobody sees.
+    const bool vsync = settings.GetBool("window.vsync", true) && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) {
+        SDL_GL_SetSwapInterval(0);
+        const int cap = settings.GetInt("window.fpsCap", 60);
+        impl->minFrame = cap > 0 ? 1.0 / cap : 0.0;
+    }
     auto backend = MakeGlBackend(error);
     if (!backend) return nullptr;
     impl->renderer = std::make_unique<Renderer>(std::move(backend));
@@ -67,8 +91,9 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
     SDL_GL_GetDrawableSize(impl->window, &drawableWidth, &drawableHeight);
     impl->renderer->Resize(drawableWidth, drawableHeight);
     log::Info(std::string("window: ") + std::to_string(width) + "x" + std::to_string(height) + ", GL " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (vsync ? ", vsync" : ", no vsync"));
     impl->lastCounter = SDL_GetPerformanceCounter();
+    impl->frameStart = impl->lastCounter;
     return std::unique_ptr<WindowDriver>(new WindowDriver(std::move(impl)));
 }
 
@@ -123,8 +148,13 @@ double WindowDriver::NextFrameLength() {
     const double dt =
         static_cast<double>(now - impl_->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     impl_->lastCounter = now;
+    if (impl_->fixedFrame > 0.0) return impl_->fixedFrame;
     // A stall (a debugger, a dragged window) must not arrive as one giant step.
     return dt > 0.25 ? 0.25 : dt;
+}
+
+void WindowDriver::SetFixedFrameLength(double seconds) {
+    impl_->fixedFrame = seconds;
 }
 
 Renderer& WindowDriver::renderer() {
@@ -136,6 +166,16 @@ void WindowDriver::Render(App& app) {
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     impl_->renderer->Render(app.world(), w, h);
     SDL_GL_SwapWindow(impl_->window);
+    if (impl_->minFrame > 0.0) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const Uint64 due = impl_->frameStart + static_cast<Uint64>(impl_->minFrame * frequency);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < due) SDL_Delay(static_cast<Uint32>(static_cast<double>(due - now) / frequency * 1000.0));
+        // Counted from when this frame was due, so late wake-ups do not add up.
+        impl_->frameStart = now < due ? due : now;
+    } else {
+        impl_->frameStart = SDL_GetPerformanceCounter();
+    }
 }
 
 bool WindowDriver::SaveScreenshot(const std::string& path, std::string& error) {

@@ -10,8 +10,9 @@ namespace eng {
 class Settings;
 class Renderer;
 
-// An SDL2 window with a GL 3.3 core context; the world is drawn by a
-// renderer on the OpenGL backend.
+// An SDL2 window with a GL 3.3 core context, or an OpenGL ES 3.0 one
+// ("window.gl": "es3"); the world is drawn by a renderer on the GL backend.
+// Frames follow vsync, or a cap ("window.fpsCap", 60) when it is off.
 class WindowDriver : public Driver {
   public:
     // Null, with the reason in `error`, when no window can be made (no display).
@@ -23,6 +24,9 @@ class WindowDriver : public Driver {
     void Render(App& app) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     bool windowed() const override { return true; }
+    // Game time then advances by `seconds` a frame, however long frames take
+    // to draw: two windowed runs of one script show the same pictures.
+    void SetFixedFrameLength(double seconds);
     Renderer& renderer();
 
   private:

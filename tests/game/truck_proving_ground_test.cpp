@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <set>
 #include <string>
 #include <tuple>
@@ -72,9 +75,21 @@ TEST_F(ProvingGround, ATruckDrivesOverTheLogsAndOntoTheSteps) {
     for (const auto& [lane, throttle] : {std::pair{-20.0f, 0.6f}, {-35.0f, 0.3f}}) {
         SCOPED_TRACE(lane);
         DropAt(lane, 0.0f, 2.0f);
-        world.FindWithTag("Input")->GetComponent<DriveInput>()->Acceleration = throttle;
-        Seconds(20.0);
-        world.FindWithTag("Input")->GetComponent<DriveInput>()->Acceleration = 0.0f;
+        DriveInput& in = *world.FindWithTag("Input")->GetComponent<DriveInput>();
+        in.Acceleration = throttle;
+        // Holding the lane as a driver would: a bump that kicks the nose aside
+        // is steered out, or a truck with its hands off ends wherever the last
+        // bounce sent it (and where that is changes with the last bit of
+        // rounding: x86-64 and arm64 once sent it opposite ways).
+        for (int step = 0; step < 20 * 60; ++step) {
+            const glm::vec3 f = loader->ActiveCar->transform().forward();
+            const float offLine = loader->ActiveCar->transform().position().x - lane;
+            const float heading = std::atan2(f.x, f.z);  // + = nose to +x
+            in.Turns = std::clamp(-2.0f * heading - 0.3f * offLine, -1.0f, 1.0f);
+            Steps(1);
+        }
+        in.Acceleration = 0.0f;
+        in.Turns = 0.0f;
         const eng::GameObject& car = *loader->ActiveCar;
         EXPECT_GT(car.transform().position().z, 60.0f);
         EXPECT_GT(car.transform().up().y, 0.9f) << "still on its wheels";

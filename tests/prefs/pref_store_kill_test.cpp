@@ -45,7 +45,8 @@ TEST(PrefStoreKillTest, KillAtAnyMomentLosesNoCommitAndNeverBreaksTheStore) {
             lastReported = 0;
         }
         const eng::test::KillOutcome run = eng::test::CommitUntilKilled(
-            path, std::chrono::microseconds(newInstall ? startupDelayUs(rng) : delayUs(rng)), lastReported);
+            path, std::chrono::microseconds(newInstall ? startupDelayUs(rng) : delayUs(rng)), lastReported,
+            newInstall ? eng::test::KillFrom::Start : eng::test::KillFrom::FirstCommit);
         ASSERT_TRUE(run.started);
         ASSERT_TRUE(run.killed) << "child ended by itself with " << run.exitStatus;
         lastReported = run.lastReported;

@@ -38,8 +38,14 @@ struct KillOutcome {
     int lastReported;      // the last commit the child reported, or the one passed in
 };
 
+// Where the kill's delay counts from: the child's start (kills around the
+// opening and creation of the file), or its first commit (kills in the commit
+// loop, however slowly the child starts: under an emulator the opening alone
+// can outlast every delay).
+enum class KillFrom { Start, FirstCommit };
+
 inline KillOutcome CommitUntilKilled(const std::string& path, std::chrono::microseconds delay,
-                                     int lastReported) {
+                                     int lastReported, KillFrom from = KillFrom::Start) {
     KillOutcome out;
     out.lastReported = lastReported;
     ChildProcess child([&](const ChildProcess::Channel& parent) {
@@ -52,6 +58,10 @@ inline KillOutcome CommitUntilKilled(const std::string& path, std::chrono::micro
     });
     if (!child.started()) return out;
     out.started = true;
+    if (from == KillFrom::FirstCommit) {
+        int first;
+        if (child.Read(&first, sizeof first)) out.lastReported = first;
+    }
     std::this_thread::sleep_for(delay);
     child.Kill();
     const int status = child.Wait();
