@@ -14,6 +14,7 @@
 #include "game/controls/music_manager.h"
 #include "game/level/autopilot.h"
 #include "game/level/distance_to_finish.h"
+#include "game/level/effects/effects_types.h"
 #include "game/level/input_manager.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_result_types.h"
@@ -46,6 +47,7 @@ void RegisterTypes(eng::Registry& registry) {
     LevelBuilder::Register(registry);
     LevelTimeUp::Register(registry);
     DistanceToFinish::Register(registry);
+    RegisterEffectsTypes(registry);
     RegisterContentTypes(registry);
     RegisterMenuTypes(registry);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "game/content/truck_effects.h"
 #include "game/content/truck_parts.h"
 
 using nlohmann::json;
@@ -177,6 +178,7 @@ json BuildTruckPrefab(const TruckData& t) {
         truck_parts::Object("WinchPoint", glm::vec3(0.0f, t.groundClearance + 0.2f, front + 0.15f)));
     kids.push_back(
         truck_parts::Object("TowPoint", glm::vec3(0.0f, t.groundClearance + 0.2f, -front - 0.15f)));
+    AddTruckEffects(truck, t, root);
     return json{{"objects", json::array({truck})}};
 }
 
