@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
@@ -153,6 +154,7 @@ class TruckResources : public ::testing::Test {
     TruckResources() : resources(registry) {
         eng::RegisterPhysicsTypes(registry);
         eng::RegisterRenderTypes(registry);
+        eng::RegisterAudioTypes(registry);  // the trucks carry their engine sound
         game::RegisterTypes(registry);
         dir = std::filesystem::temp_directory_path() / ("trucks-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "trucks");

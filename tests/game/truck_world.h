@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -55,6 +56,7 @@ struct TruckRig {
         eng::RegisterPhysicsTypes(registry);
         eng::RegisterRenderTypes(registry);
         eng::RegisterUiTypes(registry);
+        eng::RegisterAudioTypes(registry);  // the trucks carry their engine sound
         game::RegisterTypes(registry);
         game::RegisterContent(catalog, resources, AssetsDir());
         GameState::Bind(store.get());
