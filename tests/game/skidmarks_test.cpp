@@ -215,7 +215,8 @@ TEST_F(TruckWorld, ATruckSlidingSidewaysLaysOneStripPerWheel) {
         strips += marks->section(i).LastIndex == -1;
     EXPECT_EQ(strips, static_cast<int>(wheels.size()));
     for (int i = 0; i < marks->markIndex; ++i)
-        EXPECT_NEAR(marks->section(i).Pos.y, Skidmarks::GROUND_OFFSET, 0.05f);
+        EXPECT_NEAR(marks->section(i).Pos.y, Skidmarks::GROUND_OFFSET + 0.05f,
+                    0.05f);  // over the drawn ground
 
     Seconds(3);  // stopped again: the strips end
     for (WheelSkid* w : wheels)

@@ -16,8 +16,9 @@ constexpr float kHalfWidth = Skidmarks::MARK_WIDTH * 0.5f;
 constexpr float kMinCross = 1e-6f;
 // The mesh is never culled or re-measured: its bounds are fixed this big once.
 constexpr float kBoundsSize = 10000.0f;
-// Blending is for materials below full alpha; the marks fade by their vertex alpha.
-constexpr glm::vec4 kMarkTint{1.0f, 1.0f, 1.0f, 0.95f};
+// Below full alpha the marks blend (each by its own vertex alpha too): even
+// the hardest skid darkens the ground instead of painting it black.
+constexpr glm::vec4 kMarkTint{1.0f, 1.0f, 1.0f, 0.6f};
 
 // Any direction across `normal`, for a strip that has none to inherit.
 glm::vec3 Across(const glm::vec3& normal) {

@@ -10,6 +10,12 @@
 #include "engine/physics/rigidbody.h"
 #include "game/level/effects/skidmarks.h"
 
+namespace {
+// The drawn road and surface patches lie a few centimetres over the collider
+// the wheel touches: the marks go on top of them, not into them.
+constexpr float kDrawnGroundLift = 0.05f;
+}  // namespace
+
 float SkidAmount(float sideways, float forward, float surfaceSpeed) {
     const float spin = std::max(0.0f, std::abs(forward - surfaceSpeed) * WheelSkid::WHEEL_SLIP_MULTIPLIER *
                                           (10.0f - std::abs(forward)));
@@ -49,7 +55,7 @@ void WheelSkid::LateUpdate() {
     const float opacity = std::clamp(skid / MAX_SKID_INTENSITY, 0.0f, 1.0f);
     // The contact is from the last physics step; the body has moved on since.
     const float since = static_cast<float>(world().time().time() - lastFixedUpdateTime_);
-    const glm::vec3 point = wheelHitInfo.point + velocity * since;
+    const glm::vec3 point = wheelHitInfo.point + velocity * since + wheelHitInfo.normal * kDrawnGroundLift;
     lastSkid = skidmarksController->AddSkidMark(point, wheelHitInfo.normal, opacity, lastSkid);
 }
 
