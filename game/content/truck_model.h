@@ -19,6 +19,9 @@
 //     CAR_BONNET          bonnet camera mount
 //     COM                 centre-of-mass marker
 //     WinchPoint, TowPoint  where a winch rope and a towed car attach
+//     EngineSound         the engine note, driven by CarSoundSystem on the root
+//     Effects/FrontLights, Effects/BrakeLights  light glows CarComponents blinks
+// Each Wheels/Wheel<i><L|R> also lays skid marks (WheelSkid).
 nlohmann::json BuildTruckPrefab(const TruckData& truck);
 std::string TruckPrefabText(const TruckData& truck);
 
