@@ -158,5 +158,7 @@ void Skidmarks::Register(eng::Registry& registry) {
         .Field("skidmarksMaterial", &Skidmarks::skidmarksMaterial)
         .Field("markIndex", &Skidmarks::markIndex)
         .Field("meshUpdated", &Skidmarks::meshUpdated)
-        .Field("haveSetBounds", &Skidmarks::haveSetBounds);
+        .Field("haveSetBounds", &Skidmarks::haveSetBounds)
+        .Op("AddSkidMark",
+            static_cast<int (Skidmarks::*)(glm::vec3, glm::vec3, float, int)>(&Skidmarks::AddSkidMark));
 }
