@@ -30,7 +30,9 @@ struct MarkSection {
 // Every wheel's skid marks in one mesh of fixed size, on the object named
 // "SkidmarksController". Sections are reused in a ring, so a long drive
 // overwrites its oldest marks instead of growing; the mesh goes to the GPU at
-// most once a frame and only when a section changed.
+// most once a frame and only when a section changed. The wheels add in their
+// late step too; one later in scene order than this (a truck spawned into the
+// level) shows its new section a frame later, which nobody can see.
 class Skidmarks : public eng::Component {
   public:
     static constexpr int MAX_MARKS = 2048;
