@@ -101,10 +101,11 @@ TEST_F(SkidRing, TheRingOverwritesItsOldestMarksWithinAFixedMesh) {
     int last = Strip(Skidmarks::MAX_MARKS);
     EXPECT_EQ(last, Skidmarks::MAX_MARKS - 1);
     EXPECT_EQ(marks->markIndex, 0);
-    last = Strip(3, 1000.0f, 0.3f, last);  // the strip goes on over its own beginning
+    const float on = 0.3f * Skidmarks::MAX_MARKS;
+    last = Strip(3, on, 0.3f, last);  // the strip goes on over its own beginning
     EXPECT_EQ(last, 2);
     EXPECT_EQ(marks->markIndex, 3);
-    EXPECT_NEAR(marks->section(0).Pos.z, 1000.0f, 1e-3f);
+    EXPECT_NEAR(marks->section(0).Pos.z, on, 1e-3f);
     EXPECT_EQ(marks->section(0).LastIndex, Skidmarks::MAX_MARKS - 1);
     EXPECT_NEAR(marks->section(3).Pos.z, 0.9f, 1e-4f);  // the oldest left
     EXPECT_EQ(m.positions.size(), vertices);
@@ -143,6 +144,16 @@ TEST_F(SkidRing, AnIndexTheRingNeverGaveStartsANewStrip) {
         EXPECT_EQ(marks->AddSkidMark(glm::vec3(0.0f), kUp, 1.0f, bad), 0);
         EXPECT_EQ(marks->section(0).LastIndex, -1);
     }
+}
+
+// A truck put back on the road while its tyres slide: its next mark starts a
+// strip where it is instead of a stripe from where it was.
+TEST_F(SkidRing, ASectionFarFromTheLastStartsANewStrip) {
+    const int last = Strip(3);
+    const int far = marks->AddSkidMark(glm::vec3(0, 0, 40), kUp, 1.0f, last);
+    EXPECT_EQ(marks->section(far).LastIndex, -1);
+    const int near = marks->AddSkidMark(glm::vec3(0, 0, 41), kUp, 1.0f, far);
+    EXPECT_EQ(marks->section(near).LastIndex, far);
 }
 
 TEST_F(SkidRing, TheMeshChangesOncePerFrameAndOnlyWhenMarked) {

@@ -14,6 +14,10 @@ namespace {
 constexpr float kHalfWidth = Skidmarks::MARK_WIDTH * 0.5f;
 // Below this the cross product has no direction worth normalising.
 constexpr float kMinCross = 1e-6f;
+// No tyre travels this far between two frames: a section this far from the
+// one it would continue belongs to a truck put back on the road, and a quad
+// across the gap would paint a stripe over the level.
+constexpr float kMaxJoin = 8.0f;
 // The mesh is never culled or re-measured: its bounds are fixed this big once.
 constexpr float kBoundsSize = 10000.0f;
 // Below full alpha the marks blend (each by its own vertex alpha too): even
@@ -73,10 +77,12 @@ int Skidmarks::AddSkidMark(glm::vec3 pos, glm::vec3 normal, glm::u8vec4 colour, 
     if (skidmarks_.empty()) return -1;  // not started yet
     // An index the ring never handed out starts a new strip.
     if (lastIndex < -1 || lastIndex >= MAX_MARKS) lastIndex = -1;
-    // Section 0 is a section like any other: a strip may continue it.
-    if (lastIndex >= 0 &&
-        glm::dot(pos - skidmarks_[lastIndex].Pos, pos - skidmarks_[lastIndex].Pos) < MIN_SQR_DISTANCE)
-        return lastIndex;
+    if (lastIndex >= 0) {
+        const glm::vec3 gap = pos - skidmarks_[lastIndex].Pos;
+        // Section 0 is a section like any other: a strip may continue it.
+        if (glm::dot(gap, gap) < MIN_SQR_DISTANCE) return lastIndex;
+        if (glm::dot(gap, gap) > kMaxJoin * kMaxJoin) lastIndex = -1;
+    }
 
     MarkSection& s = skidmarks_[markIndex];
     s.Pos = pos + normal * GROUND_OFFSET;
