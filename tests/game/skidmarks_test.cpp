@@ -234,4 +234,16 @@ TEST_F(TruckWorld, ATruckSlidingSidewaysLaysOneStripPerWheel) {
         EXPECT_EQ(w->lastSkid, -1);
 }
 
+TEST_F(TruckWorld, ATruckSlidingThroughWaterLeavesNoMarks) {
+    EmptyScene();
+    world.CreateObject("SkidmarksController")->AddComponent<Skidmarks>();
+    Flat(1200.0f, 300.0f, "water");
+    eng::ObjectRef car = Spawn("Jeep_03", glm::vec3(0, 0.0f, 0));
+    Controller(car).vehicleIsActive = false;
+    Seconds(1);
+    Body(car).SetVelocity(car->transform().right() * 6.0f);
+    Seconds(0.5);
+    EXPECT_EQ(world.Find("SkidmarksController")->GetComponent<Skidmarks>()->markIndex, 0);
+}
+
 }  // namespace

@@ -14,6 +14,8 @@ namespace {
 // The drawn road and surface patches lie a few centimetres over the collider
 // the wheel touches: the marks go on top of them, not into them.
 constexpr float kDrawnGroundLift = 0.05f;
+// A tyre sliding through a ford stirs the water; it leaves nothing on it.
+constexpr const char* kUnmarkedGround = "water";
 }  // namespace
 
 float SkidAmount(float sideways, float forward, float surfaceSpeed) {
@@ -36,7 +38,7 @@ void WheelSkid::FixedUpdate() {
 void WheelSkid::LateUpdate() {
     if (!skidmarksController || !skidmarksController->alive() || !wheelCollider) return;
     eng::Rigidbody* body = rb ? rb.get() : wheelCollider->attachedRigidbody();
-    if (!body || !wheelCollider->GetGroundHit(wheelHitInfo)) {
+    if (!body || !wheelCollider->GetGroundHit(wheelHitInfo) || wheelHitInfo.tag == kUnmarkedGround) {
         lastSkid = -1;
         return;
     }

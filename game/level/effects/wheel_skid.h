@@ -20,7 +20,7 @@ class Skidmarks;
 float SkidAmount(float sideways, float forward, float surfaceSpeed);
 
 // Lays skid marks where its wheel slides or spins, continuing its strip while
-// the skid lasts. One per wheel, on the wheel's object.
+// the skid lasts; none in water. One per wheel, on the wheel's object.
 class WheelSkid : public eng::Component {
   public:
     static constexpr float SKID_FX_SPEED = 0.5f;        // skid below this leaves no mark
