@@ -10,6 +10,7 @@
 #include "game/controls/cam_selecter.h"
 #include "game/controls/camera_behaviours.h"
 #include "game/controls/camera_rotate.h"
+#include "game/controls/controls_setup.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/controls/music_manager.h"
 #include "game/level/autopilot.h"
@@ -32,6 +33,7 @@ namespace game {
 
 void RegisterTypes(eng::Registry& registry) {
     MusicManager::Register(registry);
+    RegisterControlTypes(registry);
     CamSelectButton::Register(registry);
     CamSelecter::Register(registry);
     CameraRotate::Register(registry);

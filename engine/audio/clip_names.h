@@ -10,5 +10,7 @@ inline constexpr const char* Impact = "impact";
 inline constexpr const char* Splash = "splash";
 inline constexpr const char* WinchMotor = "winch_motor";  // loops
 inline constexpr const char* Coin = "coin";
+inline constexpr const char* StingSuccess = "sting_success";  // a level finished
+inline constexpr const char* StingFail = "sting_fail";        // a level failed
 
 }  // namespace eng::clips

@@ -154,12 +154,40 @@ AudioClip Coin(int sr) {
     return c;
 }
 
+// A short arpeggio: rising major for a finished level, falling minor for a
+// failed one. Plain decaying tones, so it sits under the music without a clash.
+AudioClip Sting(const char* name, int sr, const int (&midi)[3]) {
+    AudioClip c = Mono(name, sr, 1.2);
+    for (int k = 0; k < 3; ++k) {
+        const double f = synth::MidiToHz(midi[k]), start = 0.12 * k, tau = k == 2 ? 0.45 : 0.15;
+        for (size_t i = 0; i < c.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / sr - start;
+            if (t < 0.0) continue;
+            const double env = Hit(t, 0.004, tau);
+            c.samples[i] +=
+                static_cast<float>((std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t)) * env);
+        }
+    }
+    Taper(c, 0.05);
+    synth::Normalize(c.samples, 0.5f);
+    return c;
+}
+
+AudioClip StingSuccess(int sr) {
+    return Sting(clips::StingSuccess, sr, {72, 76, 79});  // C5 E5 G5
+}
+
+AudioClip StingFail(int sr) {
+    return Sting(clips::StingFail, sr, {67, 63, 60});  // G4 Eb4 C4
+}
+
 }  // namespace
 
 std::vector<AudioClip> SynthesizeEffects(int sampleRate) {
     // Each effect is made from its own seeded noise, so they can be made side
     // by side at start and come out the same.
-    static constexpr AudioClip (*kMake[])(int) = {&Click, &Impact, &Splash, &Winch, &Coin};
+    static constexpr AudioClip (*kMake[])(int) = {&Click, &Impact,       &Splash,   &Winch,
+                                                  &Coin,  &StingSuccess, &StingFail};
     std::vector<AudioClip> out(std::size(kMake));
     ParallelFor(out.size(), [&](size_t i) { out[i] = kMake[i](sampleRate); });
     return out;

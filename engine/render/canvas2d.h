@@ -34,6 +34,11 @@ class Canvas2D {
     virtual void DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::vec4& uv,
                           const glm::vec4& color) = 0;
     void DrawRect(const Rect2D& rect, const glm::vec4& color) { DrawQuad(rect, 0, {0, 0, 1, 1}, color); }
+    // The same quad turned about its centre by `radians`, counter-clockwise as
+    // seen on the screen (a steering wheel under a finger); clipping cuts it
+    // like any other quad.
+    virtual void DrawQuadTurned(const Rect2D& rect, float radians, TextureHandle texture, const glm::vec4& uv,
+                                const glm::vec4& color) = 0;
 
     // Clipping: quads after PushClip are cut to the rectangle (intersected with
     // the one already pushed) until the matching PopClip.

@@ -65,6 +65,25 @@ void GlCanvas::DestroyTexture(TextureHandle texture) {
 
 void GlCanvas::DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::vec4& uv,
                         const glm::vec4& color) {
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+    const glm::vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    Emit(corners, texture, uv, color);
+}
+
+void GlCanvas::DrawQuadTurned(const Rect2D& rect, float radians, TextureHandle texture, const glm::vec4& uv,
+                              const glm::vec4& color) {
+    const glm::vec2 c{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+    const glm::vec2 h{rect.w * 0.5f, rect.h * 0.5f};
+    // Screen y points down, so a turn that looks counter-clockwise has the
+    // sine's sign flipped against the usual y-up rotation.
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    auto turn = [&](glm::vec2 d) { return c + glm::vec2(d.x * cs + d.y * sn, -d.x * sn + d.y * cs); };
+    const glm::vec2 corners[4] = {turn({-h.x, -h.y}), turn({h.x, -h.y}), turn({h.x, h.y}), turn({-h.x, h.y})};
+    Emit(corners, texture, uv, color);
+}
+
+void GlCanvas::Emit(const glm::vec2 (&corners)[4], TextureHandle texture, const glm::vec4& uv,
+                    const glm::vec4& color) {
     GLuint tex = white_;
     if (auto it = textures_.find(texture); it != textures_.end()) tex = it->second;
     const bool clipped = !clips_.empty();
@@ -77,11 +96,10 @@ void GlCanvas::DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::ve
                        batches_.back().clip.w == clip.w && batches_.back().clip.h == clip.h)));
     if (batches_.empty() || batches_.back().texture != tex || !sameClip)
         batches_.push_back({tex, clipped, clip, vertices_.size(), 0});
-    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
-    const Vertex q[4] = {{x0, y0, uv.x, uv.y, color.x, color.y, color.z, color.w},
-                         {x1, y0, uv.z, uv.y, color.x, color.y, color.z, color.w},
-                         {x1, y1, uv.z, uv.w, color.x, color.y, color.z, color.w},
-                         {x0, y1, uv.x, uv.w, color.x, color.y, color.z, color.w}};
+    const float us[4] = {uv.x, uv.z, uv.z, uv.x}, vs[4] = {uv.y, uv.y, uv.w, uv.w};
+    Vertex q[4];
+    for (int i = 0; i < 4; ++i)
+        q[i] = {corners[i].x, corners[i].y, us[i], vs[i], color.x, color.y, color.z, color.w};
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.push_back(q[i]);
     batches_.back().count += 6;

@@ -24,6 +24,8 @@ class GlCanvas : public Canvas2D {
     void DestroyTexture(TextureHandle texture) override;
     void DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::vec4& uv,
                   const glm::vec4& color) override;
+    void DrawQuadTurned(const Rect2D& rect, float radians, TextureHandle texture, const glm::vec4& uv,
+                        const glm::vec4& color) override;
     void PushClip(const Rect2D& rect) override;
     void PopClip() override;
     glm::vec2 size() const override { return size_; }
@@ -51,6 +53,9 @@ class GlCanvas : public Canvas2D {
     std::unordered_map<TextureHandle, GLuint> textures_;
     TextureHandle next_ = 1;
     void DrawBatches(int width, int height, RenderStats& stats);
+    // Corners in the order top-left, top-right, bottom-right, bottom-left.
+    void Emit(const glm::vec2 (&corners)[4], TextureHandle texture, const glm::vec4& uv,
+              const glm::vec4& color);
 
     std::vector<Vertex> vertices_, lastVertices_;
     std::vector<Batch> batches_, lastBatches_;

@@ -16,6 +16,9 @@ class NullCanvas : public Canvas2D {
     void UpdateTexture(TextureHandle, int, int, const uint8_t*) override {}
     void DestroyTexture(TextureHandle) override {}
     void DrawQuad(const Rect2D&, TextureHandle, const glm::vec4&, const glm::vec4&) override { ++queued_; }
+    void DrawQuadTurned(const Rect2D&, float, TextureHandle, const glm::vec4&, const glm::vec4&) override {
+        ++queued_;
+    }
     void PushClip(const Rect2D&) override { ++depth_; }
     void PopClip() override {
         if (depth_ > 0) --depth_;

@@ -57,6 +57,14 @@ glm::vec4 Painter::Tinted(const UiNode& node, glm::vec4 color) {
     return {color.x * node.shade, color.y * node.shade, color.z * node.shade, color.w * node.alpha};
 }
 
+float Painter::Turn(const UiNode& node) {
+    // The canvas is y up like the node's own space, so the x axis's image
+    // gives the counter-clockwise turn the screen shows.
+    const glm::vec2 x{node.toCanvas[0][0], node.toCanvas[0][1]};
+    const float a = std::atan2(x.y, x.x);
+    return std::fabs(a) < 1e-5f ? 0.0f : a;
+}
+
 void Painter::Fill(const UiNode& node, glm::vec2 min, glm::vec2 size, glm::vec4 color) {
     const glm::vec4 c = Tinted(node, color);
     if (c.w <= 0.0f) return;
@@ -64,7 +72,7 @@ void Painter::Fill(const UiNode& node, glm::vec2 min, glm::vec2 size, glm::vec4 
 }
 
 void Painter::SpriteQuads(const Rect2D& r, std::string_view name, glm::vec4 color, float fill,
-                          float pixelScale) {
+                          float pixelScale, float turn) {
     const SpriteAtlas& atlas = res_.atlas();
     const SpriteAtlas::Sprite* s = atlas.Find(name);
     if (!s || color.w <= 0.0f || r.w <= 0 || r.h <= 0) return;
@@ -72,6 +80,10 @@ void Painter::SpriteQuads(const Rect2D& r, std::string_view name, glm::vec4 colo
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (s->border <= 0) {
         const float w = r.w * fill;
+        if (turn != 0.0f && fill >= 1.0f) {
+            canvas_.DrawQuadTurned(r, turn, tex, atlas.Uv(s->x, s->y, s->w, s->h), color);
+            return;
+        }
         canvas_.DrawQuad({r.x, r.y, w, r.h}, tex,
                          atlas.Uv(s->x, s->y, static_cast<int>(std::lround(s->w * fill)), s->h), color);
         return;
@@ -101,7 +113,7 @@ bool Painter::DrawSprite(const UiNode& node, glm::vec2 min, glm::vec2 size, std:
     SpriteArea(*s, preserveAspect, min, size);
     // Nine-slice borders scale with the UI, a 128-pixel sprite's corners at
     // about a third of its size.
-    SpriteQuads(ToScreen(node, min, size), name, Tinted(node, color), fill, scale_ * 0.5f);
+    SpriteQuads(ToScreen(node, min, size), name, Tinted(node, color), fill, scale_ * 0.5f, Turn(node));
     return true;
 }
 

@@ -61,6 +61,8 @@ class Painter {
     Rect2D ToScreen(const UiNode& node, glm::vec2 min, glm::vec2 size) const;
     // The node's alpha and shade applied.
     static glm::vec4 Tinted(const UiNode& node, glm::vec4 color);
+    // How far the node is turned on screen, radians counter-clockwise.
+    static float Turn(const UiNode& node);
 
     void Fill(const UiNode& node, glm::vec2 min, glm::vec2 size, glm::vec4 color);
     // False when the atlas has no sprite of that name.
@@ -76,7 +78,8 @@ class Painter {
     void ScreenText(const Rect2D& rect, std::string_view text, const TextStyle& style);
 
   private:
-    void SpriteQuads(const Rect2D& r, std::string_view name, glm::vec4 color, float fill, float pixelScale);
+    void SpriteQuads(const Rect2D& r, std::string_view name, glm::vec4 color, float fill, float pixelScale,
+                     float turn = 0.0f);
 
     Canvas2D& canvas_;
     UiResources& res_;

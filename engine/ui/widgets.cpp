@@ -115,6 +115,7 @@ void UITexture::OnDestroy() {
 
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return;
+    clicked.Raise();
     Call(*this, onClick);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/data/binding.h"
 #include "engine/render/canvas2d.h"
 #include "engine/ui/canvas.h"
@@ -129,6 +130,9 @@ class Button : public Component {
     bool interactable = true;
     bool slideIn = false;
     bool pressed = false;  // held by at least one finger (read-only for scenes)
+
+    // Raised by every button's click, for the game's click sound.
+    static inline Event<Button> clicked;
 
     void Click();    // as a finger's click would
     void Press();    // one more finger on it

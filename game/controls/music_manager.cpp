@@ -4,6 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "game/controls/sound_channels.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
 
 eng::MusicDeck* MusicManager::deck() const {
     eng::Mixer* mixer = world().service<eng::Mixer>();
@@ -16,6 +19,8 @@ void MusicManager::Refresh() {
 }
 
 void MusicManager::Awake() {
+    // The player's music toggle overrides the scene's initial value.
+    if (GameState::HasKey(keys::MUSIC)) musicStatus = sound::MusicOn();
     eng::MusicDeck* d = deck();
     if (!d) return;
     // The previous scene's manager may already have switched to the game tune
@@ -26,6 +31,12 @@ void MusicManager::Awake() {
         stichSound = 0;
         if (d->clip() != mainClip) d->SetClip(mainClip);
     }
+    // A level reached straight from the level grid or a result panel never
+    // passes the scene loader's music call: the scene asks for its own tune,
+    // as it loads, so that a load asked for before its first frame still
+    // has the last word.
+    if (sceneTune == 1) OpenGamePlay();
+    if (sceneTune == 0) OpenMainMenu();
     Refresh();
 }
 
@@ -34,7 +45,7 @@ void MusicManager::Start() {
     if (!d) return;
     if (!musicStatus) {
         d->Stop();
-    } else if (playOnAwake && !d->isPlaying()) {
+    } else if (playOnAwake && !d->isPlaying() && sceneTune < 0) {
         d->Play();
     }
     Refresh();
@@ -91,6 +102,7 @@ void MusicManager::Register(eng::Registry& registry) {
         .Field("stichSound", &MusicManager::stichSound)
         .Field("playOnAwake", &MusicManager::playOnAwake)
         .Field("nowPlaying", &MusicManager::nowPlaying)
+        .Field("sceneTune", &MusicManager::sceneTune)
         .Op("OpenGamePlay", &MusicManager::OpenGamePlay)
         .Op("OpenMainMenu", &MusicManager::OpenMainMenu)
         .Op("GameDB__OnChangeSoundSetting", &MusicManager::GameDB__OnChangeSoundSetting);

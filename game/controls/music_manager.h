@@ -24,6 +24,9 @@ class MusicManager : public eng::Component, public SceneMusic {
     int stichSound = 0;       // which clip is loaded: 0 menu, 1 game
     bool playOnAwake = true;  // start the loaded clip when the scene starts, if nothing plays
     std::string nowPlaying;   // read-only: the clip heard now, "" when silent
+    // The tune this scene plays from its start whatever road led here:
+    // 0 menu, 1 gameplay, -1 whatever the deck holds.
+    int sceneTune = -1;
 
     void Awake() override;
     void Start() override;

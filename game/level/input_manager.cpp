@@ -28,6 +28,16 @@ float TowardZero(float v, float step) {
     return v;
 }
 
+// Moves v toward target without passing it: `out` per frame away from the
+// centre, `back` per frame toward it, as the buttons' ramps do.
+float Toward(float v, float target, float out, float back) {
+    const bool returning = (v > 0.0f && target < v) || (v < 0.0f && target > v);
+    const float step = returning ? back : out;
+    if (v < target) return std::min(target, v + step);
+    if (v > target) return std::max(target, v - step);
+    return v;
+}
+
 void HoldPose(const eng::ObjectRef& pedal, float time) {
     if (!pedal) return;
     if (auto* anim = pedal->GetComponent<PoseAnimation>()) anim->Sample("Anim", time);
@@ -61,6 +71,7 @@ void InputManager_::OnDestroy() {
 
 void InputManager_::Update() {
     ReadKeysAndPad();
+    ReadTouchPanel(Driving());
     Ramp();
 }
 
@@ -87,8 +98,9 @@ void InputManager_::Ramp() {
         if (Turns < 1.0f) Turns += 0.1f;
         if (driveranim <= 1.0f) driveranim += 0.075f;
     } else if (!_Left && !_Right) {
-        Turns = TowardZero(Turns, 0.2f);
-        driveranim = TowardZero(driveranim, 0.075f);
+        // With the touch panel idle the target is 0 and this is the buttons' return.
+        Turns = Toward(Turns, touchTurns, 0.1f, 0.2f);
+        driveranim = Toward(driveranim, touchTurns * 1.05f, 0.075f, 0.075f);
     }
 
     HoldPose(Anim_Accel, animaccelval);
@@ -97,6 +109,11 @@ void InputManager_::Ramp() {
 
 GUILevelManager* InputManager_::Result() {
     return result_.Get(world());
+}
+
+bool InputManager_::Driving() {
+    GUILevelManager* result = Result();
+    return !result || !result->panelControls || result->panelControls->activeInHierarchy();
 }
 
 // Keys and pad buttons act only when what they hold changes, through the same
@@ -112,7 +129,7 @@ void InputManager_::ReadKeysAndPad() {
     auto axis = [&](eng::PadAxis a) { return pads ? pads->Axis(a) : 0.0f; };
 
     GUILevelManager* result = Result();
-    const bool driving = !result || !result->panelControls || result->panelControls->activeInHierarchy();
+    const bool driving = Driving();
     const bool gas = driving && (key(eng::Key::W) || key(eng::Key::Up) || pad(eng::PadButton::A) ||
                                  axis(eng::PadAxis::TriggerRight) > 0.5f);
     const bool brake = driving && (key(eng::Key::S) || key(eng::Key::Down) || pad(eng::PadButton::B) ||

@@ -37,6 +37,7 @@ class InputManager_ : public eng::Component, public DriveInputSource {
     eng::ObjectRef TowButton;
     eng::ObjectRef towtxt, toofartxt, tooclosetxt, Towfinishtxt, TakeReversetxt, reachtimetxt;
     eng::ObjectRef youlostawheel;
+    float touchTurns = 0.0f;  // the touch panel's steering, -1..1: where Turns heads with no button held
 
     float InputAcceleration() const override { return Acceleration; }
     float InputTurns() const override { return Turns; }
@@ -90,6 +91,10 @@ class InputManager_ : public eng::Component, public DriveInputSource {
   private:
     void ShowHint(const eng::ObjectRef& hint);
     void ReadKeysAndPad();
+    bool Driving();
+    // The touch steering panel's wheel, tilt or eased buttons and its pedals.
+    void ReadTouchPanel(bool driving);
+    int touchThrottle_ = 0;  // -1 brake, 0 none, 1 gas, as the panel held it last frame
     // The scene's result screen; null in a scene without one.
     GUILevelManager* Result();
     game::FoundOnce<GUILevelManager> result_;

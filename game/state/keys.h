@@ -90,15 +90,19 @@ inline constexpr const char* FIN = "FIN";                                // int
 inline constexpr const char* firststatics = "firststatics";              // int
 
 // --- settings ---
-inline constexpr const char* Soundvolume = "Soundvolume";  // float, master volume 0..1
-inline constexpr const char* CONTROL = "CONTROL";          // int, driving control style 0..2
-inline constexpr const char* QUALITY = "QUALITY";          // int, high 0, low 1
-inline constexpr const char* CAM = "CAM";                  // int, in-level camera rig index
-inline constexpr const char* SCREENTILT = "SCREENTILT";    // int, default 1
-inline constexpr const char* WSIZE = "WSIZE";              // int, default 2
-inline constexpr const char* XAIX = "XAIX";                // float, garage orbit pitch
-inline constexpr const char* YAIX = "YAIX";                // float, garage orbit yaw
-inline constexpr const char* DISTANCE = "DISTANCE";        // float, garage orbit distance
+inline constexpr const char* Soundvolume = "Soundvolume";      // float, master volume 0..1
+inline constexpr const char* CONTROL = "CONTROL";              // int, driving control style 0..2
+inline constexpr const char* QUALITY = "QUALITY";              // int, high 0, low 1
+inline constexpr const char* CAM = "CAM";                      // int, in-level camera rig index
+inline constexpr const char* SCREENTILT = "SCREENTILT";        // int, default 1
+inline constexpr const char* WSIZE = "WSIZE";                  // int, default 2
+inline constexpr const char* XAIX = "XAIX";                    // float, garage orbit pitch
+inline constexpr const char* YAIX = "YAIX";                    // float, garage orbit yaw
+inline constexpr const char* DISTANCE = "DISTANCE";            // float, garage orbit distance
+inline constexpr const char* AUTOACCEL = "AUTOACCEL";          // int, 1 = wheel and tilt styles hold the gas
+inline constexpr const char* CONTROLCHOSEN = "CONTROLCHOSEN";  // int, 1 = the first-run style choice was made
+inline constexpr const char* SFX = "SFX";                      // int, sound effects on 1 (default) / off 0
+inline constexpr const char* MUSIC = "MUSIC";                  // int, music on 1 (default) / off 0
 
 // --- prompts, counters and services ---
 inline constexpr const char* SceneLoadCount = "SceneLoadCount";    // int, launches

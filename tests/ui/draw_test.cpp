@@ -1,6 +1,8 @@
 // What the UI hands the canvas: panel alpha fading whole subtrees, a pressed
 // button darkening what it shows, text as one quad per visible glyph.
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/ui/font.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -13,6 +15,7 @@ class RecordingCanvas : public Canvas2D {
         Rect2D rect;
         TextureHandle texture;
         glm::vec4 color;
+        float turn = 0.0f;  // radians, counter-clockwise on screen
     };
     TextureHandle CreateTexture(int w, int h, const uint8_t*) override {
         return w > 0 && h > 0 ? ++next_ : 0;
@@ -21,6 +24,10 @@ class RecordingCanvas : public Canvas2D {
     void DestroyTexture(TextureHandle) override {}
     void DrawQuad(const Rect2D& r, TextureHandle t, const glm::vec4&, const glm::vec4& c) override {
         quads.push_back({r, t, c});
+    }
+    void DrawQuadTurned(const Rect2D& r, float radians, TextureHandle t, const glm::vec4&,
+                        const glm::vec4& c) override {
+        quads.push_back({r, t, c, radians});
     }
     void PushClip(const Rect2D& r) override { clips.push_back(r); }
     void PopClip() override {}
@@ -75,6 +82,40 @@ TEST_F(UiDraw, APanelsAlphaFadesEverythingUnderIt) {
     panel->alpha = 1.0f;
     Draw();
     EXPECT_TRUE(canvas2d.quads.empty());
+}
+
+// The wheel turns with the finger: its picture must turn on screen about its
+// own centre, not slide, and the frames around it stay straight.
+TEST_F(UiDraw, ATurnedPictureDrawsTurnedAboutItsCentre) {
+    ObjectRef wheel = Rect("Wheel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    wheel->AddComponent<Sprite>()->sprite = "steering_wheel";
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(canvas2d.quads[0].turn, 0.0f);
+
+    struct Case {
+        float degrees;  // the object's z rotation, counter-clockwise
+    };
+    for (Case c : {Case{30.0f}, Case{-90.0f}, Case{170.0f}}) {
+        wheel->transform().SetLocalEulerAngles({0, 0, c.degrees});
+        Draw();
+        ASSERT_EQ(canvas2d.quads.size(), 1u) << c.degrees;
+        const RecordingCanvas::Quad& q = canvas2d.quads[0];
+        EXPECT_NEAR(q.turn, glm::radians(c.degrees), 1e-4f) << c.degrees;
+        // The same square, centred where the straight one was.
+        EXPECT_NEAR(q.rect.x + q.rect.w * 0.5f, 960.0f, 1e-3f);
+        EXPECT_NEAR(q.rect.y + q.rect.h * 0.5f, 540.0f, 1e-3f);
+        EXPECT_NEAR(q.rect.w, 200.0f, 1e-3f);
+    }
+
+    ObjectRef plate = Rect("Plate", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 120});
+    plate->AddComponent<Sprite>()->sprite = "button";
+    plate->transform().SetLocalEulerAngles({0, 0, 20.0f});
+    wheel->SetActive(false);
+    Draw();
+    ASSERT_EQ(canvas2d.quads.size(), 9u);
+    for (const auto& q : canvas2d.quads)
+        EXPECT_EQ(q.turn, 0.0f);
 }
 
 TEST_F(UiDraw, APressedButtonDarkensItsPictureAndAFrameIsNineSlices) {

@@ -1,0 +1,49 @@
+#include "game/controls/sound_effects.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_names.h"
+#include "engine/data/registry.h"
+#include "engine/ui/widgets.h"
+#include "game/controls/sound_channels.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+
+void SoundEffects::Start() {
+    source_ = gameObject().GetComponent<eng::AudioSource>();
+    if (!source_) {
+        auto added = gameObject().AddComponent<eng::AudioSource>();
+        added->playOnAwake = false;
+        source_ = added.get();
+    }
+    source_->channel = 0;
+    sound::ApplyEffects(world());
+    coins_ = GameState::GetInt(keys::TotalCoinsGame);
+    success_ = successPanel && successPanel->activeInHierarchy();
+    failed_ = failPanel && failPanel->activeInHierarchy();
+    ListenUntilDestroyed(eng::Button::clicked.Connect([this] { Play(eng::clips::UiClick); }));
+}
+
+void SoundEffects::Update() {
+    const int coins = GameState::GetInt(keys::TotalCoinsGame);
+    if (coins != coins_) Play(eng::clips::Coin);
+    coins_ = coins;
+    const bool success = successPanel && successPanel->activeInHierarchy();
+    const bool failed = failPanel && failPanel->activeInHierarchy();
+    if (success && !success_) Play(eng::clips::StingSuccess);
+    if (failed && !failed_) Play(eng::clips::StingFail);
+    success_ = success;
+    failed_ = failed;
+}
+
+void SoundEffects::Play(const char* clip) {
+    if (!source_ || !source_->alive()) return;
+    source_->volume = volume;
+    source_->PlayOneShot(clip);
+}
+
+void SoundEffects::Register(eng::Registry& registry) {
+    registry.Register<SoundEffects>("SoundEffects")
+        .Field("successPanel", &SoundEffects::successPanel)
+        .Field("failPanel", &SoundEffects::failPanel)
+        .Field("volume", &SoundEffects::volume);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/connection.h"
+#include "engine/core/game_object.h"
+
+namespace eng {
+class AudioSource;
+class Registry;
+}  // namespace eng
+
+// The game's interface sounds, on the effects channel (so the effects toggle
+// and volume apply): a click for every button, a coin whenever the coin total
+// changes (rewards paid, trucks bought), and a sting when the scene's success
+// or failure panel comes up. It sits on "DATABASE", which every scene has.
+class SoundEffects : public eng::Component {
+  public:
+    eng::ObjectRef successPanel, failPanel;  // the level's result panels, if any
+    float volume = 0.8f;
+
+    void Start() override;
+    void Update() override;
+
+    static void Register(eng::Registry& registry);
+
+  private:
+    void Play(const char* clip);
+    eng::AudioSource* source_ = nullptr;
+    int coins_ = 0;
+    bool success_ = false, failed_ = false;
+};
