@@ -54,10 +54,15 @@ void direksiyon_v1::SetUp() {
     firstAng = 0.0f;
     sensitive = 0.6f;
     autoAccelerate = GameState::GetInt(keys::AUTOACCEL, 0) != 0;
+    // Each style shows all of its own widgets and hides the others', so a
+    // switch on a running level (ReStart) looks the same as a fresh start.
     switch (CONTROL) {
         case 0:
             Show(frenGyro, false);
             Show(frenSprite, true);
+            Show(direksiyonTexture, true);
+            Show(direksiyon, true);
+            Show(LeftRightButtons, false);
             Show(direksiyonButton, true);
             break;
         case 1:
@@ -66,6 +71,7 @@ void direksiyon_v1::SetUp() {
             Show(direksiyonTexture, false);
             Show(direksiyon, false);
             Show(LeftRightButtons, false);
+            Show(direksiyonButton, false);
             break;
         case 2:
             Show(frenGyro, false);
@@ -73,6 +79,7 @@ void direksiyon_v1::SetUp() {
             Show(direksiyonTexture, false);
             Show(direksiyon, false);
             Show(LeftRightButtons, true);
+            Show(direksiyonButton, false);
             break;
         default:
             break;
@@ -233,7 +240,8 @@ void direksiyon_v1::OnClickVites() {
 }
 
 float direksiyon_v1::SteerInput() const {
-    if (!(steerRange > 0.0f) || !std::isfinite(difAngle)) return 0.0f;
+    // The eased buttons only approach 0; under half a wheel degree is straight.
+    if (!(steerRange > 0.0f) || !std::isfinite(difAngle) || std::abs(difAngle) < 0.5f) return 0.0f;
     return std::clamp(difAngle / steerRange, -1.0f, 1.0f);
 }
 

@@ -104,6 +104,7 @@ void GUISetting::RefreshQuality() {
     Show(highBorder, high);
     Show(lowBorder, !high);
     eng::SetRenderTier(high ? eng::RenderTier::High : eng::RenderTier::Low);
+    renderTier = eng::CurrentRenderTier() == eng::RenderTier::High ? 0 : 1;
 }
 
 void GUISetting::Register(eng::Registry& registry) {
@@ -120,6 +121,7 @@ void GUISetting::Register(eng::Registry& registry) {
         .Field("sfx", &GUISetting::sfx)
         .Field("music", &GUISetting::music)
         .Field("autoAccel", &GUISetting::autoAccel)
+        .Field("renderTier", &GUISetting::renderTier)
         .Op("OpenSetting", &GUISetting::OpenSetting)
         .Op("CloseSetting", &GUISetting::CloseSetting)
         .Op("ClickStyle_01", &GUISetting::ClickStyle_01)

@@ -23,6 +23,7 @@ class GUISetting : public eng::Component {
     bool sfx = true;
     bool music = true;
     bool autoAccel = false;
+    int renderTier = 0;  // read-only: the tier the renderer draws at now, 0 high, 1 low
 
     void Start() override;
 

@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_names.h"
+#include "engine/audio/mixer.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
 #include "game/controls/sound_channels.h"
@@ -33,6 +35,8 @@ void SoundEffects::Update() {
     if (failed && !failed_) Play(eng::clips::StingFail);
     success_ = success;
     failed_ = failed;
+    if (const eng::Mixer* mixer = world().service<eng::Mixer>())
+        effectsBus = mixer->busVolume(eng::Bus::Effects);
 }
 
 void SoundEffects::Play(const char* clip) {
@@ -45,5 +49,6 @@ void SoundEffects::Register(eng::Registry& registry) {
     registry.Register<SoundEffects>("SoundEffects")
         .Field("successPanel", &SoundEffects::successPanel)
         .Field("failPanel", &SoundEffects::failPanel)
-        .Field("volume", &SoundEffects::volume);
+        .Field("volume", &SoundEffects::volume)
+        .Field("effectsBus", &SoundEffects::effectsBus);
 }

@@ -17,6 +17,7 @@ class SoundEffects : public eng::Component {
   public:
     eng::ObjectRef successPanel, failPanel;  // the level's result panels, if any
     float volume = 0.8f;
+    float effectsBus = 1.0f;  // read-only: the mixer's effects channel volume, 0..1
 
     void Start() override;
     void Update() override;
