@@ -35,6 +35,11 @@ echo "-- level_draws (each level's frame as the player's camera sees it, counted
   echo "level_draws failed"
   exit 1
 }
+echo "-- controls_bench (touch handling and HUD per frame, three fingers; quality tiers on the heaviest level)"
+"$dir/benchmarks/controls_bench" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || {
+  echo "controls_bench failed"
+  exit 1
+}
 echo "-- render_bench (headless draw lists; frame rate under Xvfb when available)"
 if command -v xvfb-run >/dev/null 2>&1; then
   SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
