@@ -1,6 +1,7 @@
 #include "game/controls/controls_setup.h"
 
 #include "game/controls/direksiyon_v1.h"
+#include "game/controls/first_run_style.h"
 #include "game/controls/gui_setting.h"
 #include "game/controls/screen_settings.h"
 #include "game/controls/sound_effects.h"
@@ -9,6 +10,7 @@
 void RegisterControlTypes(eng::Registry& registry) {
     direksiyon_v1::Register(registry);
     GUISetting::Register(registry);
+    FirstRunStyle::Register(registry);
     SoundEffects::Register(registry);
     RegisterSoundSettings(registry);
     RegisterScreenSettings(registry);
