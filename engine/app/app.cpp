@@ -219,6 +219,7 @@ bool App::Init() {
     input_.Register(*world_);
     input_.screen.width = settings_.GetInt("window.width", 1280);
     input_.screen.height = settings_.GetInt("window.height", 720);
+    input_.screen.dpi = static_cast<float>(settings_.GetInt("window.dpi", 0));
     ui_.Register(*world_);
     LoadUiFonts();
     world_->SetService<PrefStore>(store_.get());

@@ -109,6 +109,13 @@ void SdlInput::SetScreen(SDL_Window* window, InputDevices& input) {
     if (w <= 0 || h <= 0) return;  // minimised
     input.screen.width = w;
     input.screen.height = h;
+    // SDL reports the display's density in window points; the drawable may be
+    // finer. A density from the settings ("window.dpi") stands.
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (input.screen.dpi <= 0.0f && display >= 0 &&
+        SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f && ww > 0)
+        input.screen.dpi = ddpi * static_cast<float>(w) / static_cast<float>(ww);
     scaleX_ = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
     scaleY_ = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f;
     height_ = h;

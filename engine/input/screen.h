@@ -10,6 +10,9 @@ namespace eng {
 struct Screen {
     int width = 1280;
     int height = 720;
+    // Pixels per inch of the display; 0 when unknown (a desktop window that
+    // does not say, a headless run without "window.dpi").
+    float dpi = 0.0f;
 
     glm::vec2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
     // Normalised (0..1, origin bottom-left) to pixels.

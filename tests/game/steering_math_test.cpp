@@ -77,3 +77,28 @@ TEST(SteeringMath, TiltDeadZoneSteersNothingNearLevelAndAllAtOneG) {
 }
 
 }  // namespace
+
+#include "game/controls/hud_scale.h"
+
+namespace {
+
+TEST(HudScale, ControlsGrowOnSmallPhonesAndKeepTheirSizeOnTablets) {
+    struct Case {
+        const char* screen;
+        float dpi, canvasScale, expect;
+    };
+    // Canvas scale: screen pixels per reference pixel of the 1920 x 1080 HUD.
+    const Case cases[] = {
+        {"6-inch 2400 x 1080 phone", 439.0f, 1.0f, 1.317f},
+        {"5.5-inch 2400 x 1080 phone", 478.0f, 1.0f, 1.434f},
+        {"4.7-inch 1334 x 750 phone", 326.0f, 0.694f, 1.409f},
+        {"10-inch 2048 x 1536 tablet", 256.0f, 1.067f, 1.0f},
+        {"desktop monitor", 96.0f, 0.667f, 1.0f},
+        {"tiny watch-like screen", 600.0f, 0.3f, 1.5f},  // capped so the layout still fits
+        {"density unknown", 0.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(HudScale::ScaleFor(c.dpi, c.canvasScale, 0.003f, 1.5f), c.expect, 0.005f) << c.screen;
+}
+
+}  // namespace
