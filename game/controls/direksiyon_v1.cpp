@@ -245,8 +245,12 @@ float direksiyon_v1::SteerInput() const {
     return std::clamp(difAngle / steerRange, -1.0f, 1.0f);
 }
 
+bool direksiyon_v1::HoldBrakes() const {
+    return frenStatus && (CONTROL == 0 || CONTROL == 1);
+}
+
 int direksiyon_v1::ThrottleInput() const {
-    if (frenStatus) return -1;
+    if (frenStatus) return HoldBrakes() ? 0 : -1;
     const bool gas = gazStatus || (autoAccelerate && (CONTROL == 0 || CONTROL == 1));
     if (!gas) return 0;
     return gearStatus ? -1 : 1;

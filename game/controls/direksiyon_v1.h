@@ -57,8 +57,12 @@ class direksiyon_v1 : public eng::Component {
 
     // -1..1, what the steering ramps move toward.
     float SteerInput() const;
-    // 1 gas, -1 brake or gas in reverse, 0 neither.
+    // 1 gas, -1 gas in reverse (or the buttons style's brake, which reverses
+    // once stopped, like the HUD's brake button), 0 neither.
     int ThrottleInput() const;
+    // The wheel and tilt styles' brake: the truck stops and holds still;
+    // reverse is the gear button's.
+    bool HoldBrakes() const;
 
     void Awake() override;
     void Start() override;

@@ -101,9 +101,11 @@ float CarController::SteeringAngle(float speed, float input) const {
 void CarController::ReadInput(bool menu) {
     // A scene with neither input manager drives nothing rather than reading
     // a manager that is not there.
+    hold = false;
     if (const DriveInputSource* hud = FindDriveInput(world(), "Input")) {
         xAxis = hud->InputTurns();
         yAxis = hud->InputAcceleration();
+        hold = hud->InputHold();
     } else if (menu) {
         xAxis = 0.0f;
         yAxis = 0.2f;
@@ -128,6 +130,10 @@ void CarController::Drive(eng::Rigidbody* body, bool menu) {
         w.wc->brakeTorque = 0.0f;
         if (!(velocity >= 0.0f) && yAxis > kRollBackThrottle) w.wc->brakeTorque = maxBrakeTorque;
         if (w.power) w.wc->motorTorque = yAxis * maxMotorTorque;
+        if (hold) {
+            w.wc->motorTorque = 0.0f;
+            w.wc->brakeTorque = maxBrakeTorque;
+        }
         if (w.steer) w.wc->steerAngle = SteeringAngle(velocity, xAxis);
         if (menu) {
             w.wc->brakeTorque = 0.0f;
@@ -189,6 +195,7 @@ void CarController::Register(eng::Registry& registry) {
         .Field("xAxis", &CarController::xAxis)
         .Field("yAxis", &CarController::yAxis)
         .Field("velocity", &CarController::velocity)
+        .Field("hold", &CarController::hold)
         .Field("maxSteeringAngle", &CarController::maxSteeringAngle)
         .Field("minSteeringAngle", &CarController::minSteeringAngle)
         .Field("maxMotorTorque", &CarController::maxMotorTorque)

@@ -35,6 +35,7 @@ class CarController : public eng::Component {
 
     float xAxis = 0.0f;     // steering of this step
     float yAxis = 0.0f;     // throttle of this step
+    bool hold = false;      // brakes on, no drive, this step (the touch panel's stop)
     float velocity = 0.0f;  // forward speed in the truck's frame, m/s
     float maxSteeringAngle = 35.0f;
     float minSteeringAngle = 20.0f;

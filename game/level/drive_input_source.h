@@ -11,6 +11,8 @@ class DriveInputSource {
     virtual float InputAcceleration() const = 0;  // -1 (full reverse) .. 1
     virtual float InputTurns() const = 0;         // -1 (full left) .. 1
     virtual float InputDriverAnim() const = 0;    // about -1.05 .. 1.05
+    // The brakes held on with no drive: a real stop, not reverse.
+    virtual bool InputHold() const { return false; }
 };
 
 namespace eng {

@@ -37,11 +37,13 @@ class InputManager_ : public eng::Component, public DriveInputSource {
     eng::ObjectRef TowButton;
     eng::ObjectRef towtxt, toofartxt, tooclosetxt, Towfinishtxt, TakeReversetxt, reachtimetxt;
     eng::ObjectRef youlostawheel;
+    bool holdBrake = false;   // the touch panel's brake in the wheel and tilt styles: stop, do not reverse
     float touchTurns = 0.0f;  // the touch panel's steering, -1..1: where Turns heads with no button held
 
     float InputAcceleration() const override { return Acceleration; }
     float InputTurns() const override { return Turns; }
     float InputDriverAnim() const override { return driveranim; }
+    bool InputHold() const override { return holdBrake; }
 
     void Awake() override;
     void OnDestroy() override;

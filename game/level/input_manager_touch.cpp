@@ -10,6 +10,7 @@ void InputManager_::ReadTouchPanel(bool driving) {
     const direksiyon_v1* panel = direksiyon_v1::instance.get();
     const bool live = panel && panel->alive() && driving;
     touchTurns = live ? panel->SteerInput() : 0.0f;
+    holdBrake = live && panel->HoldBrakes();
     const int throttle = live ? panel->ThrottleInput() : 0;
     if (throttle == touchThrottle_) return;
     if (throttle == 1) accel_down();
