@@ -107,6 +107,11 @@ void GUISetting::RefreshQuality() {
     renderTier = eng::CurrentRenderTier() == eng::RenderTier::High ? 0 : 1;
 }
 
+bool GUISetting::AnyOpen(const eng::World& world) {
+    const GUISetting* s = world.FindObjectOfType<GUISetting>(true);
+    return s && s->SettingWindow && s->SettingWindow->activeInHierarchy();
+}
+
 void GUISetting::Register(eng::Registry& registry) {
     registry.Register<GUISetting>("GUISetting")
         .Field("SettingWindow", &GUISetting::SettingWindow)

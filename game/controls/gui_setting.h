@@ -5,7 +5,8 @@
 
 namespace eng {
 class Registry;
-}
+class World;
+}  // namespace eng
 
 // The settings window, in the menu and behind a level's pause panel: the
 // steering style ("CONTROL"), the quality ("QUALITY", which the renderer
@@ -39,6 +40,10 @@ class GUISetting : public eng::Component {
     void ClickLow();
     void RefreshQuality();
     void LoadSoundData();
+
+    // Whether a settings window of the scene is open (the back key closes it
+    // rather than leaving the screen behind it).
+    static bool AnyOpen(const eng::World& world);
 
     static void Register(eng::Registry& registry);
 

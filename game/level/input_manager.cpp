@@ -8,6 +8,7 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "game/common/scene_objects.h"
+#include "game/controls/gui_setting.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/level_car_loader.h"
 #include "game/level/pose_animation.h"
@@ -159,7 +160,8 @@ void InputManager_::ReadKeysAndPad() {
     // A loading panel already leads on; the back key has nothing left to do.
     const bool loading =
         (Loading__ && Loading__->activeInHierarchy()) || (loadingnew && loadingnew->activeInHierarchy());
-    if (back && result && !loading) result->Back();
+    // An open settings window takes the back key itself (its close button).
+    if (back && result && !loading && !GUISetting::AnyOpen(world())) result->Back();
 }
 
 void InputManager_::accel_down() {
