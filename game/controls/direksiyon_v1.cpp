@@ -232,6 +232,20 @@ void direksiyon_v1::PedalStep() {
     SetSprite(gazSprite, gazStatus ? gazClick : gazNorm);
     SetSprite(frenSprite, frenStatus ? frenClick : frenNorm);
     SetSprite(frenGyro, frenStatus ? frenClick : frenNorm);
+    ShadeHeld(left, right);
+}
+
+// The left and right buttons have no pressed pictures: a held one darkens,
+// as a pressed button does.
+void direksiyon_v1::ShadeHeld(bool left, bool right) {
+    if (!LeftRightButtons || !LeftRightButtons->activeInHierarchy()) return;
+    for (const eng::ObjectRef& b : LeftRightButtons->children()) {
+        auto* sprite = b->GetComponent<eng::Sprite>();
+        if (!sprite) continue;
+        const bool held = (b->tag() == "left" && left) || (b->tag() == "right" && right);
+        const float shade = held ? 0.7f : 1.0f;
+        sprite->color = {shade, shade, shade, sprite->color.w};
+    }
 }
 
 void direksiyon_v1::OnClickVites() {

@@ -86,4 +86,5 @@ class direksiyon_v1 : public eng::Component {
     void ResetWheel();
     void PedalStep();
     void ShowWheelAngle();
+    void ShadeHeld(bool left, bool right);
 };
