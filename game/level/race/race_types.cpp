@@ -1,0 +1,7 @@
+#include "game/level/race/race_types.h"
+
+#include "game/level/race/racecourse_mode.h"
+
+void RegisterRaceTypes(eng::Registry& registry) {
+    RacecourseMode::Register(registry);
+}
