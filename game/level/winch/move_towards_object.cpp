@@ -20,9 +20,13 @@ void MoveTowardsObject::Update() {
         // The position is set, not pushed: the rope does not stretch or swing.
         const float step = std::min(distance, speed * static_cast<float>(world().time().deltaTime()));
         const glm::vec3 next = from + gap / distance * step;
-        if (auto* body = gameObject().GetComponent<eng::Rigidbody>())
+        if (auto* body = gameObject().GetComponent<eng::Rigidbody>()) {
             body->SetPosition(next);
-        else
+            // The rope holds the truck: without this the fall it is not
+            // allowed adds up in its velocity and throws it off the top
+            // the moment the rope lets go.
+            body->SetVelocity(gap / distance * speed);
+        } else
             transform().SetPosition(next);
         return;
     }

@@ -8,7 +8,6 @@
 #include "engine/data/registry.h"
 #include "engine/input/screen.h"
 #include "engine/input/touch.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/camera.h"
 #include "game/level/autopilot.h"
@@ -51,9 +50,6 @@ void WinchAutopilot::Update() {
         return;
     eng::GameObject& car = *winch->currentCar;
     if (const auto* pull = car.GetComponent<MoveTowardsObject>(); pull && pull->enabled()) return;
-    // Only a truck that is stuck reaches for the winch; one that climbs drives on.
-    const auto* body = car.GetComponent<eng::Rigidbody>();
-    if (body && glm::length(body->velocity()) > stuckSpeed) return;
     const glm::vec3 at = car.transform().position();
     const auto* select = world().FindObjectOfType<winchSelect>();
     if (!select) return;
@@ -72,7 +68,5 @@ void WinchAutopilot::Update() {
 }
 
 void WinchAutopilot::Register(eng::Registry& registry) {
-    registry.Register<WinchAutopilot>("WinchAutopilot")
-        .Field("reach", &WinchAutopilot::reach)
-        .Field("stuckSpeed", &WinchAutopilot::stuckSpeed);
+    registry.Register<WinchAutopilot>("WinchAutopilot").Field("reach", &WinchAutopilot::reach);
 }

@@ -1,6 +1,7 @@
 #include "game/level/winch/winch_bank.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/transform.h"
@@ -10,11 +11,13 @@
 #include "game/content/static_props.h"
 #include "game/content/surfaces.h"
 #include "game/level/winch/linerenderscript.h"
+#include "game/level/winch/move_towards_object.h"
 
 namespace {
 
-constexpr float kPostAhead = 4.0f;      // m past the crest
-constexpr float kRopeClearance = 1.0f;  // m over the climb's line where the rope is tied
+constexpr float kStuckBack = 2.0f;     // m before the foot where a truck stops against the climb
+constexpr float kLandingAhead = 3.5f;  // m past the crest where the pull sets it down
+constexpr float kLandingLift = 1.2f;   // m over the top where it is let go
 const glm::vec4 kBank{0.50f, 0.44f, 0.36f, 1.0f};
 const glm::vec4 kPost{0.36f, 0.25f, 0.16f, 1.0f};
 
@@ -48,7 +51,7 @@ eng::GameObject& BuildWinchBank(eng::World& world, eng::GameObject& level, const
     const float yaw = glm::degrees(std::atan2(d2.x, d2.y));
     const float up = glm::radians(bank.slope), down = glm::radians(bank.descent);
     const float climb = bank.height / std::tan(up), fall = bank.height / std::tan(down);
-    const float width = road.width;
+    const float width = road.width + 10.0f;  // room either side for a truck set down askew
     eng::ObjectRef root = world.CreateObject("WinchBank", &level);
     // Ramps as the level's own: a box a metre thick whose top face is the slope.
     AddStaticBox(
@@ -64,21 +67,24 @@ eng::GameObject& BuildWinchBank(eng::World& world, eng::GameObject& level, const
                  glm::vec3(width, 1.0f, std::hypot(fall, bank.height)), glm::vec3(bank.descent, yaw, 0.0f),
                  kBank);
 
-    // The post, where the climb's line runs on past the crest.
-    const glm::vec3 side(along.z, 0.0f, -along.x);                 // the road's right
-    const float tie = kPostAhead * std::tan(up) + kRopeClearance;  // over the top
+    // The post stands where a straight pull from a truck stuck at the foot
+    // ends with the truck over the top: the stop distance short of the post
+    // lies past the crest and a little above the top, so it drops onto it.
+    const glm::vec2 stuck(-kStuckBack, 0.0f), landing(climb + kLandingAhead, bank.height + kLandingLift);
+    const glm::vec2 tie = landing + glm::normalize(landing - stuck) * MoveTowardsObject::kStopDistance;
+    const glm::vec3 side(along.z, 0.0f, -along.x);  // the road's right
+    const float high = tie.y - bank.height;         // over the top
     eng::ObjectRef post = world.CreateObject("WinchPost", root.get());
     post->SetTag(surface_tag::kWinch);
-    post->transform().SetPosition(base + along * (climb + kPostAhead) + side * bank.offset +
-                                  glm::vec3(0.0f, bank.height + tie, 0.0f));
+    post->transform().SetPosition(base + along * tie.x + side * bank.offset + glm::vec3(0.0f, tie.y, 0.0f));
     auto collider = std::make_shared<eng::CapsuleCollider>();
     collider->radius = 0.35f;
-    collider->height = tie + 0.6f;
-    collider->center = glm::vec3(0.0f, -tie * 0.5f + 0.3f, 0.0f);
+    collider->height = high + 0.6f;
+    collider->center = glm::vec3(0.0f, -high * 0.5f + 0.3f, 0.0f);
     post->AddComponent(collider);
     eng::ObjectRef look = world.CreateObject("Look", post.get());
     look->transform().localPosition = collider->center;
-    AddLook(*look, "cylinder", glm::vec3(0.7f, tie + 0.6f, 0.7f), kPost);
+    AddLook(*look, "cylinder", glm::vec3(0.7f, high + 0.6f, 0.7f), kPost);
     AddWinchRope(*post);
     if (auto* script = post->GetComponent<Linerenderscript>()) script->PointAlongline = glm::vec3(0.0f);
     return *post;
