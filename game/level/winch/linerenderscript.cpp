@@ -1,5 +1,6 @@
 #include "game/level/winch/linerenderscript.h"
 
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -50,6 +51,7 @@ void Linerenderscript::resettarget() {
         winch->logobject = self;
     }
     winch->MotorOn();
+    eng::log::Info("winch: pulling to " + gameObject().Path());
 }
 
 void Linerenderscript::LateUpdate() {
