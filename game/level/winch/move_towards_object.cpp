@@ -26,10 +26,20 @@ void MoveTowardsObject::Update() {
             // allowed adds up in its velocity and throws it off the top
             // the moment the rope lets go.
             body->SetVelocity(gap / distance * speed);
-        } else
+            body->SetAngularVelocity(glm::vec3(0.0f));
+        } else {
             transform().SetPosition(next);
+        }
+        pulled_ = true;
         return;
     }
+    // The winch stops with the truck on it: the truck is set down where the
+    // rope let go, not flung on at the pull's speed.
+    if (auto* body = gameObject().GetComponent<eng::Rigidbody>(); body && pulled_) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+    pulled_ = false;
     SetEnabled(false);
     if (winchSystem* winch = winchSystem::Find(world())) winch->pulldone();
 }

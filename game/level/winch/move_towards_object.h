@@ -19,4 +19,7 @@ class MoveTowardsObject : public eng::Component {
     void Update() override;
 
     static void Register(eng::Registry& registry);
+
+  private:
+    bool pulled_ = false;  // moved the truck since it was last let go
 };
