@@ -8,6 +8,7 @@
 #include "engine/data/registry.h"
 #include "engine/input/screen.h"
 #include "engine/input/touch.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/camera.h"
 #include "game/level/autopilot.h"
@@ -50,6 +51,9 @@ void WinchAutopilot::Update() {
         return;
     eng::GameObject& car = *winch->currentCar;
     if (const auto* pull = car.GetComponent<MoveTowardsObject>(); pull && pull->enabled()) return;
+    // A truck that still climbs drives on; one held at the foot reaches for the winch.
+    const auto* body = car.GetComponent<eng::Rigidbody>();
+    if (body && glm::length(body->velocity()) > stuckSpeed) return;
     const glm::vec3 at = car.transform().position();
     const auto* select = world().FindObjectOfType<winchSelect>();
     if (!select) return;

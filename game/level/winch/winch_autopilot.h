@@ -11,12 +11,13 @@ class GameObject;
 }  // namespace eng
 class winchSelect;
 
-// The autopilot's hand on the winch: when the truck nears a bank's post, it
+// The autopilot's hand on the winch: when the truck is held up near a bank's post, it
 // taps the post on screen as a finger would (a touch down and up at the
 // post's pixel), and the winch does the rest.
 class WinchAutopilot : public eng::Component {
   public:
-    float reach = 16.0f;  // m (flat) from the truck to a post when it taps
+    float reach = 16.0f;      // m (flat) from the truck to a post when it taps
+    float stuckSpeed = 1.0f;  // m/s: slower than this counts as held at the foot
 
     void Update() override;
 
