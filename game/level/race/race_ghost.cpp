@@ -22,7 +22,7 @@ std::map<int, std::shared_ptr<const GhostRun>>& RaceGhost::Runs() {
 }
 
 std::string RaceGhost::Key(int level) {
-    return "RaceGhost" + std::to_string(level);
+    return keys::RaceGhost(level);
 }
 
 eng::GameObject* RaceGhost::Truck() const {

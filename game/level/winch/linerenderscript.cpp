@@ -39,6 +39,9 @@ void Linerenderscript::resettarget() {
     eng::GameObject& car = *winch->currentCar;
     destination = WinchPoint(car);
     const eng::ObjectRef self = gameObject().shared_from_this();
+    // A new anchor takes over the pull: the old rope comes down with it, or
+    // it would hang from its anchor to the truck for the rest of the level.
+    if (winch->logobject && winch->logobject != self) winch->pulldone();
     if (auto* pull = car.GetComponent<MoveTowardsObject>()) {
         winch->logobject = self;
         pull->target = self;
