@@ -21,9 +21,13 @@ winchSystem* winchSystem::Find(const eng::World& world) {
 void winchSystem::Awake() {
     motor_ = gameObject().GetComponent<eng::AudioSource>();
     if (!motor_) {
-        auto source = gameObject().AddComponent<eng::AudioSource>();
+        // Made here rather than in the scene, so it is set up before it ever plays.
+        auto source = std::make_shared<eng::AudioSource>();
         source->playOnAwake = false;
+        source->clip = eng::clips::WinchMotor;
+        source->loop = true;
         motor_ = source.get();
+        gameObject().AddComponent(source);
     }
     motor_->clip = eng::clips::WinchMotor;
     motor_->loop = true;
