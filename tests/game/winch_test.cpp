@@ -146,6 +146,18 @@ TEST_F(WinchTest, NoWinchNoticeShowsForTwoSeconds) {
     EXPECT_FALSE(winch_->nowinchtext->activeSelf());
 }
 
+// The notice's timed hide belongs to the winch system: gone with its scene,
+// it never fires (the sanitizer build would show a read of the dead system).
+TEST_F(WinchTest, NoticeHideOfAWinchSystemThatWentNeverFires) {
+    eng::ObjectRef notice = winch_->nowinchtext;
+    winch_->nowinchbrother();
+    world_.Destroy(winch_->gameObject());
+    Frames(1);
+    EXPECT_FALSE(winch_->alive());
+    Frames(180);
+    EXPECT_TRUE(notice->activeSelf());
+}
+
 TEST_F(WinchTest, DoWinchPutsTheLastAnchorFifteenMetresAhead) {
     winch_->DoWinch();  // no anchor used yet: nothing to move
     eng::GameObject& anchor = Anchor(3.0f);

@@ -58,7 +58,8 @@ void WinchAutopilot::Update() {
     const auto* select = world().FindObjectOfType<winchSelect>();
     if (!select) return;
     for (eng::GameObject* post : world().FindGameObjectsWithTag("winchenable")) {
-        if (post == tapped_ || post->name != "WinchPost" || !winchSelect::IsAnchor(*post)) continue;
+        if (post == tapped_.lock().get() || post->name != "WinchPost" || !winchSelect::IsAnchor(*post))
+            continue;
         glm::vec3 gap = post->transform().position() - at;
         gap.y = 0.0f;
         if (glm::length(gap) > reach || glm::dot(gap, car.transform().forward()) <= 0.0f) continue;
@@ -66,7 +67,7 @@ void WinchAutopilot::Update() {
         if (!pixel) continue;  // off the screen or hidden: drive on
         touches->Down(kFinger, *pixel);
         fingerHeld_ = 2;
-        tapped_ = post;
+        tapped_ = post->shared_from_this();
         return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <optional>
 
 #include "engine/core/component.h"
@@ -25,6 +26,8 @@ class WinchAutopilot : public eng::Component {
 
   private:
     std::optional<glm::vec2> VisiblePixel(const winchSelect& select, const eng::GameObject& post) const;
-    const eng::GameObject* tapped_ = nullptr;  // the post tapped last, tapped once
-    int fingerHeld_ = 0;                       // frames until the finger lifts
+    // The post tapped last, tapped once. Weak, so a post of a scene that has
+    // gone can never be mistaken for a new one built where it was.
+    std::weak_ptr<const eng::GameObject> tapped_;
+    int fingerHeld_ = 0;  // frames until the finger lifts
 };
