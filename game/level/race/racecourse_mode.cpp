@@ -34,8 +34,14 @@ int RaceBonus(int seconds, int limit1, int bonus1, int limit2, int bonus2, int l
 void RacecourseMode::Start() {
     carDamage = 0;
     // A level built from data brings its own limits; one without a course
-    // has no race, and its HUD stays hidden.
-    if (const auto* level = world().FindObjectOfType<LevelBuilder>(); level && level->built()) {
+    // has no race, and its HUD stays hidden. So does a scene of levels that
+    // shows none of them.
+    const auto* level = world().FindObjectOfType<LevelBuilder>();
+    if (!level && world().FindObjectOfType<LevelBuilder>(true)) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (level && level->built()) {
         const auto& race = level->data().race;
         if (!race.on) {
             gameObject().SetActive(false);
