@@ -78,10 +78,11 @@ TEST_F(WinchTest, PullRunsAtTenMetresASecondAndStopsAtTheStopDistance) {
     EXPECT_EQ(pull->speed, 10.0f);
     EXPECT_EQ(winch_->logobject.get(), &anchor);
     EXPECT_TRUE(winch_->pulling);
+    auto* rope = anchor.GetComponent<eng::LineRenderer>();
+    EXPECT_EQ(rope->WorldEnd(), point_->transform().position()) << "drawn from the tap on";
     Frames(60);
     EXPECT_NEAR(Gap(anchor), 10.0f, 0.05f);
     // The rope runs from the anchor to the truck's winch point as it moves.
-    auto* rope = anchor.GetComponent<eng::LineRenderer>();
     EXPECT_NEAR(glm::length(rope->WorldEnd() - point_->transform().position()), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::length(rope->WorldStart() - (anchor.transform().position() + glm::vec3(0, 1.2f, 0))),
                 0.0f, 1e-4f);

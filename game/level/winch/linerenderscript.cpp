@@ -54,6 +54,9 @@ void Linerenderscript::resettarget() {
         winch->logobject = self;
     }
     winch->MotorOn();
+    // Drawn from this frame on: the frame steps of a script just switched on
+    // begin only with the next frame.
+    LateUpdate();
     eng::log::Info("winch: pulling to " + gameObject().Path());
 }
 
