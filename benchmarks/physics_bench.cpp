@@ -1,7 +1,9 @@
 // Cost of one fixed step (1/60 s) for 1 and 8 box trucks on a 256 x 256
 // heightfield: through the engine (a World frame with the physics layer and
 // its wheel components) beside the same scene stepped directly in Bullet with
-// a hand-written raycast vehicle. Prints the ratio engine / raw at the end.
+// a hand-written raycast vehicle; then the same with a trailer on a hinge
+// behind every truck, as trailer and tow levels have. Prints the ratios
+// engine / raw at the end.
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
@@ -55,6 +57,12 @@ glm::vec3 TruckStart(int i) {
     return {30.0f + 50.0f * float(i % 4), 4.5f, 30.0f + 60.0f * float(i / 4)};
 }
 
+// A trailer: a box 5 m behind the truck, hitched by a hinge about the
+// vertical at the point halfway between them.
+constexpr float kTrailerMass = 800.0f;
+constexpr float kTrailerBack = 5.0f;  // m from the truck's origin to the trailer's
+const btVector3 kTrailerHalf(0.9f, 0.5f, 1.6f);
+
 // --- through the engine -------------------------------------------------------------------
 
 struct EngineScene {
@@ -63,7 +71,7 @@ struct EngineScene {
     std::vector<eng::WheelCollider*> wheels;
     std::vector<eng::Rigidbody*> bodies;
 
-    explicit EngineScene(int trucks) {
+    explicit EngineScene(int trucks, bool trailers = false) {
         world.SetPhysics(&physics);
         world.SetService<eng::PhysicsWorld>(&physics);
         auto ground = world.CreateObject("Ground");
@@ -91,6 +99,16 @@ struct EngineScene {
                 if (k < 2) wc->steerAngle = kSteerDeg;
                 wheels.push_back(wc.get());
             }
+            if (!trailers) continue;
+            auto trailer = world.CreateObject("Trailer" + std::to_string(i));
+            trailer->transform().localPosition = TruckStart(i) - glm::vec3(0.0f, 0.0f, kTrailerBack);
+            trailer->AddComponent<eng::BoxCollider>()->size =
+                2.0f * glm::vec3(kTrailerHalf.x(), kTrailerHalf.y(), kTrailerHalf.z());
+            trailer->AddComponent<eng::Rigidbody>()->mass = kTrailerMass;
+            auto hinge = trailer->AddComponent<eng::HingeJoint>();
+            hinge->anchor = glm::vec3(0.0f, 0.0f, kTrailerBack * 0.5f);
+            hinge->axis = glm::vec3(0.0f, 1.0f, 0.0f);
+            hinge->SetConnectedBody(rb);
         }
         for (int i = 0; i < 120; ++i)
             world.Frame(kDt);  // settled and rolling
@@ -121,6 +139,9 @@ struct RawTruck {
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btRigidBody> body;
     std::array<RawWheel, 4> wheels;
+    std::unique_ptr<btBoxShape> trailerBox;
+    std::unique_ptr<btRigidBody> trailer;
+    std::unique_ptr<btHingeConstraint> hitch;
 };
 
 struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
@@ -143,7 +164,7 @@ struct RawScene {
     std::unique_ptr<btCollisionObject> ground;
     std::vector<std::unique_ptr<RawTruck>> trucks;
 
-    explicit RawScene(int n) {
+    explicit RawScene(int n, bool trailers = false) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
         world.setForceUpdateAllAabbs(false);  // as the engine sets it
@@ -175,6 +196,22 @@ struct RawScene {
             world.addRigidBody(t->body.get());
             for (size_t k = 0; k < 4; ++k)
                 t->wheels[k].local = kWheelAt[k] + btVector3(0, 0.3f, 0);
+            if (trailers) {
+                t->trailerBox = std::make_unique<btBoxShape>(kTrailerHalf);
+                btVector3 trailerInertia;
+                t->trailerBox->calculateLocalInertia(kTrailerMass, trailerInertia);
+                t->trailer = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
+                    kTrailerMass, nullptr, t->trailerBox.get(), trailerInertia));
+                t->trailer->setWorldTransform(
+                    btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z - kTrailerBack)));
+                t->trailer->setActivationState(DISABLE_DEACTIVATION);
+                world.addRigidBody(t->trailer.get());
+                const btVector3 axis(0, 1, 0);
+                t->hitch = std::make_unique<btHingeConstraint>(
+                    *t->trailer, *t->body, btVector3(0, 0, kTrailerBack * 0.5f),
+                    btVector3(0, 0.3f, -kTrailerBack * 0.5f), axis, axis);
+                world.addConstraint(t->hitch.get(), true);
+            }
             trucks.push_back(std::move(t));
         }
         for (int i = 0; i < 120; ++i)
@@ -284,6 +321,21 @@ void BM_RawBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletStep)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+void BM_EngineStepTrailers(benchmark::State& state) {
+    eng::log::SetPrinting(false);
+    EngineScene scene(static_cast<int>(state.range(0)), true);
+    for (auto _ : state)
+        scene.Step();
+}
+BENCHMARK(BM_EngineStepTrailers)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+void BM_RawBulletStepTrailers(benchmark::State& state) {
+    RawScene scene(static_cast<int>(state.range(0)), true);
+    for (auto _ : state)
+        scene.Step();
+}
+BENCHMARK(BM_RawBulletStepTrailers)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 // Keeps each run's time per step so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -328,19 +380,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* n : {"1", "8"}) {
-        // With --benchmark_repetitions the medians are compared.
-        auto find = [&](const std::string& name) {
-            const auto median = reporter.perStep.find(name + "_median");
-            return median != reporter.perStep.end() ? median : reporter.perStep.find(name);
-        };
-        const auto e = find(std::string("BM_EngineStep/") + n);
-        const auto r = find(std::string("BM_RawBulletStep/") + n);
-        if (e == reporter.perStep.end() || r == reporter.perStep.end() || r->second <= 0) continue;
-        std::printf(
-            "physics step, %s truck(s): engine %.1f us, raw Bullet %.1f us, ratio %.2fx (goal <= 1.2x)\n", n,
-            e->second, r->second, e->second / r->second);
-    }
+    for (const char* with : {"", "Trailers"})
+        for (const char* n : {"1", "8"}) {
+            // With --benchmark_repetitions the medians are compared.
+            auto find = [&](const std::string& name) {
+                const auto median = reporter.perStep.find(name + "_median");
+                return median != reporter.perStep.end() ? median : reporter.perStep.find(name);
+            };
+            const auto e = find(std::string("BM_EngineStep") + with + "/" + n);
+            const auto r = find(std::string("BM_RawBulletStep") + with + "/" + n);
+            if (e == reporter.perStep.end() || r == reporter.perStep.end() || r->second <= 0) continue;
+            std::printf(
+                "physics step, %s truck(s)%s: engine %.1f us, raw Bullet %.1f us, ratio %.2fx (goal <= "
+                "1.2x)\n",
+                n, *with ? " with trailers on hinges" : "", e->second, r->second, e->second / r->second);
+        }
     benchmark::Shutdown();
     return 0;
 }

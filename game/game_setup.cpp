@@ -22,6 +22,8 @@
 #include "game/level/level_scene.h"
 #include "game/level/level_time_up.h"
 #include "game/level/level_types.h"
+#include "game/level/race/race_types.h"
+#include "game/level/winch/winch_types.h"
 #include "game/menu/menu_setup.h"
 #include "game/state/auto_load_menu_scene.h"
 #include "game/state/game_state.h"
@@ -50,6 +52,8 @@ void RegisterTypes(eng::Registry& registry) {
     LevelTimeUp::Register(registry);
     DistanceToFinish::Register(registry);
     RegisterEffectsTypes(registry);
+    RegisterWinchTypes(registry);
+    RegisterRaceTypes(registry);
     RegisterContentTypes(registry);
     RegisterMenuTypes(registry);
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "game/level/drive_input_source.h"
 #include "game/level/gui_level_manager.h"
+#include "game/level/race/racecourse_mode.h"
 #include "game/level/start_finish_lines.h"
 #include "game/state/scene_names.h"
 
@@ -29,7 +30,10 @@ void JoinLevelEvents(CarController& car) {
         GUILevelManager::OnContunie.Connect(&car, &CarController::GUILevelManager__OnContunie));
     car.ListenWhileEnabled(
         FinishDedect::OnFinishLine.Connect(&car, &CarController::FinishDedect__OnFinishLine));
-    // The race course's pause and the missions' end join here once they exist.
+    car.ListenWhileEnabled(RacecourseMode::OnPause.Connect(&car, &CarController::RacecourseMode__OnPause));
+    car.ListenWhileEnabled(
+        RacecourseMode::OnContunie.Connect(&car, &CarController::RacecourseMode__OnContunie));
+    // The missions' end joins here once it exists.
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/common/scene_objects.h"
 #include "game/level/input_manager.h"
+#include "game/level/race/game_services_stand_ins.h"
 #include "game/level/start_finish_lines.h"
 #include "game/state/coins.h"
 #include "game/state/game_state.h"
@@ -45,6 +46,7 @@ void GUILevelManager::FinishDedect__OnFinishLine() {
         Show(panelControls, false);
         Show(panelSuccess, false);
         Show(FullyCompleted, true);
+        ArchievementManager::Challenge_Set(100);
         return;
     }
     Show(panelControls, false);

@@ -28,6 +28,8 @@
 #include "game/level/result_widgets.h"
 #include "game/level/route_path.h"
 #include "game/level/start_finish_lines.h"
+#include "game/level/winch/linerenderscript.h"
+#include "game/level/winch/winch_bank.h"
 
 namespace {
 
@@ -87,6 +89,11 @@ void LevelBuilder::Build() {
         Patch(p);
     for (const LevelProp& p : data_.props)
         Prop(p);
+    for (const WinchBankData& bank : data_.winch)
+        BuildWinchBank(world(), gameObject(),
+                       {[this](float at, float offset) { return OnGround(at, offset); },
+                        [this](float at) { return RouteDirection(data_, at); }, data_.roadWidth},
+                       bank);
     if (data_.open)
         Rim();
     else
@@ -366,6 +373,7 @@ void LevelBuilder::Prop(const LevelProp& prop) {
         const float s = prop.size;
         eng::ObjectRef o = world().CreateObject("Tree", &gameObject());
         o->SetTag(surface_tag::kWinch);  // a trunk a winch can hold on to
+        AddWinchRope(*o);
         o->transform().localPosition = OnGround(prop.at, prop.offset);
         auto c = std::make_shared<eng::CapsuleCollider>();
         c->radius = 0.3f * s;

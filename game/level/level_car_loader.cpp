@@ -14,6 +14,7 @@
 #include "game/controls/cam_selecter.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/level/route_path.h"
+#include "game/level/winch/winch_system.h"
 #include "game/state/car_choice.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -31,7 +32,9 @@ void HandTuningToPanel(eng::GameObject* /*camkit*/, eng::GameObject& /*car*/) {}
 // The surface selector (tag "groundchange") takes the truck.
 void HandToGroundChange(eng::World& /*world*/, const eng::ObjectRef& /*car*/) {}
 // The winch (tag "winchsystem") takes the truck.
-void HandToWinch(eng::World& /*world*/, const eng::ObjectRef& /*car*/) {}
+void HandToWinch(eng::World& world, const eng::ObjectRef& car) {
+    if (winchSystem* winch = winchSystem::Find(world)) winch->currentCar = car;
+}
 // The truck's damage component knows its level bonus.
 int ReadLevelBonus(eng::GameObject& /*car*/, int current) {
     return current;

@@ -82,6 +82,8 @@ void Read(const json& j, LevelData& level) {
     level.start = r.Number("start", -10 * kWorld, 10 * kWorld, level.start);
     level.finish = r.Number("finish", -10 * kWorld, 10 * kWorld, level.finish);
     level.countdown = r.Int("countdown", INT_MIN, 24 * 3600, level.countdown);
+    ReadRaceCourse(r, level.race);
+    ReadWinchBanks(r, level.winch);
     Items(r, "patches", level.patches, [](JsonSection& p, LevelPatch& patch) {
         patch.tag = p.String("tag");
         patch.at = p.Number("at", -10 * kWorld, 10 * kWorld);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/level/race/race_course_data.h"
+#include "game/level/winch/winch_bank.h"
+
 // One level's content as its data file (assets/levels/level_NN.json) holds
 // it. Places on the road are metres along the route (`at`) and metres to its
 // right (`offset`), so editing the route carries its content along.
@@ -53,10 +56,12 @@ struct LevelData {
     std::vector<glm::vec2> route;      // x, z from start to finish
     std::vector<glm::vec2> elevation;  // road height (m) by distance along the route
     float roadWidth = 10.0f;
-    float spawn = 6.0f;    // "CP"
-    float start = 14.0f;   // start line
-    float finish = -1.0f;  // finish line; negative = 12 m before the route's end
-    int countdown = 0;     // seconds; 0 = a stopwatch instead
+    float spawn = 6.0f;                // "CP"
+    float start = 14.0f;               // start line
+    float finish = -1.0f;              // finish line; negative = 12 m before the route's end
+    int countdown = 0;                 // seconds; 0 = a stopwatch instead
+    RaceCourseData race;               // a race course's limits, when the level is one
+    std::vector<WinchBankData> winch;  // banks to winch up
     std::vector<LevelPatch> patches;
     std::vector<LevelProp> props;
     LevelLook look;

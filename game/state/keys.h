@@ -117,4 +117,9 @@ inline constexpr const char* CCODE = "CCODE";                      // string, de
 inline constexpr const char* INSTALLx1 = "INSTALLx1";              // string
 inline constexpr const char* CL_OK = "CL_OK";                      // int
 
+// Ours, beyond the keys above (docs/data.md).
+inline std::string RaceGhost(int level) {
+    return "RaceGhost" + std::to_string(level);
+}  // string, the best run of a race course on this device
+
 }  // namespace keys

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void RegisterRaceTypes(eng::Registry& registry);

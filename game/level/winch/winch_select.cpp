@@ -1,0 +1,70 @@
+#include "game/level/winch/winch_select.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/input/mouse.h"
+#include "engine/input/screen.h"
+#include "engine/input/touch.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "game/content/surfaces.h"
+#include "game/level/winch/linerenderscript.h"
+#include "game/level/winch/winch_system.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+#include "game/state/scene_names.h"
+
+bool winchSelect::IsAnchor(const eng::GameObject& object) {
+    // Trunks and posts carry the winch ground's tag; older content used "winchtag".
+    return (object.tag() == surface_tag::kWinch || object.tag() == "winchtag") &&
+           object.GetComponent<Linerenderscript>() != nullptr;
+}
+
+std::optional<glm::vec2> winchSelect::PointerDown() const {
+    if (const auto* touches = world().service<eng::Touches>())
+        for (const eng::Touch& t : touches->touches())
+            if (t.phase == eng::TouchPhase::Began) return t.position;
+    if (const auto* mouse = world().service<eng::Mouse>(); mouse && mouse->WentDown(eng::MouseButton::Left))
+        return mouse->position();
+    return std::nullopt;
+}
+
+eng::GameObject* winchSelect::AnchorAt(glm::vec2 pixel) const {
+    const auto* camera = world().FindObjectOfType<eng::Camera>();
+    auto* physics = world().service<eng::PhysicsWorld>();
+    const auto* screen = world().service<eng::Screen>();
+    if (!camera || !physics || !screen) return nullptr;
+    glm::vec3 origin, direction;
+    // Touches count from the bottom-left, the camera's pixels from the top-left.
+    camera->ScreenPointToRay(glm::vec2(pixel.x, screen->size().y - pixel.y), screen->size(), origin,
+                             direction);
+    eng::RaycastHit hit;
+    if (!physics->Raycast(origin, direction, kReach, hit)) return nullptr;
+    eng::GameObject* object = hit.gameObject();
+    return object && IsAnchor(*object) ? object : nullptr;
+}
+
+void winchSelect::Tap(glm::vec2 pixel) {
+    eng::GameObject* anchor = AnchorAt(pixel);
+    if (!anchor) return;
+    if (world().activeSceneName() != scenes::NewTuning) {
+        const int car = GameState::GetInt(keys::currentcarid, 0);
+        if (GameState::GetInt(keys::CarWinch(car), 0) != 1) {
+            if (winchSystem* winch = winchSystem::Find(world())) winch->nowinchbrother();
+            return;
+        }
+    }
+    auto* script = anchor->GetComponent<Linerenderscript>();
+    if (script->linerenderer) script->linerenderer->SetEnabled(true);
+    script->SetEnabled(true);
+    script->resettarget();
+}
+
+void winchSelect::Update() {
+    if (const std::optional<glm::vec2> pixel = PointerDown()) Tap(*pixel);
+}
+
+void winchSelect::Register(eng::Registry& registry) {
+    registry.Register<winchSelect>("winchSelect");
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace eng {
+class Registry;
+}
+
+void RegisterWinchTypes(eng::Registry& registry);
