@@ -15,6 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_tier.h"
 
 namespace eng {
 namespace {
@@ -149,7 +150,7 @@ glm::mat4 LightMatrix(const Environment& env) {
     const float d = env.shadowDistance;
     glm::mat4 view = glm::lookAt(env.shadowFocus - dir * (d * 2.0f), env.shadowFocus, up);
     // Snap the focus to whole shadow texels so edges do not crawl as it moves.
-    const float texel = 2.0f * d / 2048.0f;
+    const float texel = 2.0f * d / static_cast<float>(env.shadowMapSize);
     glm::vec4 origin = view * glm::vec4(env.shadowFocus, 1.0f);
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
@@ -177,8 +178,13 @@ Environment ReadEnvironment(World& world, bool& focused) {
     env.groundColor = Rgb(rs.groundColor);
     env.ambientIntensity = rs.ambientIntensity;
     env.fogColor = Rgb(rs.fogColor);
-    env.fogStart = rs.fogStart;
-    env.fogEnd = std::max(rs.fogEnd, rs.fogStart + 0.01f);
+    // A lower tier pulls the fog in and stops drawing where it hides everything.
+    const RenderTierLook look = LookOf(CurrentRenderTier());
+    env.fogStart = rs.fogStart * look.distanceScale;
+    env.fogEnd = std::max(rs.fogEnd * look.distanceScale, env.fogStart + 0.01f);
+    env.shadowMapSize = look.shadowMapSize;
+    env.shadowTaps = look.shadowTaps;
+    env.drawDistance = look.cullBeyondFog ? env.fogEnd : 0.0f;
     env.shadowDistance = std::max(rs.shadowDistance, 1.0f);
     focused = rs.focus && rs.focus->alive();
     if (focused) env.shadowFocus = rs.focus->transform().position();
@@ -195,6 +201,7 @@ Environment ReadEnvironment(World& world) {
 void BuildFrame(World& world, int width, int height, FrameData& frame, const GameObject* focus) {
     frame.width = width;
     frame.height = height;
+    frame.renderScale = LookOf(CurrentRenderTier()).renderScale;
     frame.shadowCasters.clear();
     bool hasFocus = false;
     frame.environment = ReadEnvironment(world, hasFocus);
@@ -252,10 +259,13 @@ void BuildFrame(World& world, int width, int height, FrameData& frame, const Gam
         view.backgroundColor = cam->backgroundColor;
         view.farClip = cam->farClipPlane;
         const Planes planes = FrustumPlanes(view.projection * view.view);
+        const float drawDistance = frame.environment.drawDistance;
         for (const auto& k : meshes) {
             if (!cam->SeesLayer(k.layer) || !SphereVisible(planes, k.center, k.radius)) continue;
+            const float distance = glm::length(k.center - view.position);
+            if (drawDistance > 0.0f && distance - k.radius > drawDistance) continue;
             DrawItem item = k.item;
-            item.viewDistance = glm::length(k.center - view.position);
+            item.viewDistance = distance;
             (item.transparent ? view.transparent : view.opaque).push_back(std::move(item));
         }
         // Front to back saves fill on opaque; back to front blends right.

@@ -32,6 +32,11 @@ struct Environment {
     float fogStart = 0.0f, fogEnd = 1.0f;
     float shadowDistance = 40.0f;
     glm::vec3 shadowFocus{0.0f};
+    // From the quality tier: the shadow map's side, depth taps per pixel, and
+    // how far from the camera anything is drawn (0 = as far as it clips).
+    int shadowMapSize = 2048;
+    int shadowTaps = 9;
+    float drawDistance = 0.0f;
 };
 
 // One mesh to draw with one material.
@@ -72,6 +77,7 @@ struct CameraView {
 // Everything a backend needs for one frame.
 struct FrameData {
     int width = 0, height = 0;  // drawable size in pixels
+    float renderScale = 1.0f;   // the 3D views are drawn at this fraction of it, then stretched
     Environment environment;
     glm::mat4 lightViewProjection{1.0f};
     std::vector<DrawItem> shadowCasters;  // around the focus

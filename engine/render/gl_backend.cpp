@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -16,8 +17,6 @@
 namespace eng {
 namespace {
 
-constexpr int kShadowSize = 2048;
-
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -28,7 +27,7 @@ struct GpuMesh {
 struct LitUniforms {
     GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color, sunDirection,
         sunColor, skyColor, groundColor, ambient, fogColor, fogRange, cameraPosition, shadowStrength,
-        shadowTexel, cutout, mainTex, decalTex, shadowMap, normalOffset;
+        shadowTexel, shadowTaps, cutout, mainTex, decalTex, shadowMap, normalOffset;
 };
 
 class GlBackend : public RenderBackend {
@@ -50,6 +49,8 @@ class GlBackend : public RenderBackend {
     }
 
   private:
+    bool SizeShadowMap(int size);
+    bool SizeSceneTarget(int width, int height);
     GLuint Texture(const std::string& name, GLuint fallback);
     void DrawShadows(const FrameData& frame, RenderStats& stats);
     void DrawSky(const FrameData& frame, const CameraView& view, RenderStats& stats);
@@ -64,6 +65,10 @@ class GlBackend : public RenderBackend {
     GLint bbViewProjection_ = -1, bbLight_ = -1, bbFogColor_ = -1, bbFogRange_ = -1, bbCamera_ = -1;
     GLuint emptyVao_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    // The 3D views of a tier with a render scale under 1 go here first.
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     GLuint white_ = 0, clear_ = 0;
     std::unordered_map<std::string, GLuint> textures_;
     std::unordered_set<std::string> unknownTextures_;  // each reported once
@@ -87,9 +92,9 @@ bool GlBackend::Init(std::string& error) {
           at(lit_, "uAmbient"),        at(lit_, "uFogColor"),
           at(lit_, "uFogRange"),       at(lit_, "uCameraPosition"),
           at(lit_, "uShadowStrength"), at(lit_, "uShadowTexel"),
-          at(lit_, "uCutout"),         at(lit_, "uMainTex"),
-          at(lit_, "uDecalTex"),       at(lit_, "uShadowMap"),
-          at(lit_, "uNormalOffset")};
+          at(lit_, "uShadowTaps"),     at(lit_, "uCutout"),
+          at(lit_, "uMainTex"),        at(lit_, "uDecalTex"),
+          at(lit_, "uShadowMap"),      at(lit_, "uNormalOffset")};
     shadowModel_ = at(shadow_, "uModel");
     shadowLvp_ = at(shadow_, "uLightViewProjection");
     skyInverse_ = at(sky_, "uInverseViewProjection");
@@ -122,24 +127,8 @@ bool GlBackend::Init(std::string& error) {
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    if (!SizeShadowMap(2048)) {
         error = "the shadow map framebuffer is incomplete";
         return false;
     }
@@ -155,7 +144,62 @@ bool GlBackend::Init(std::string& error) {
     return true;
 }
 
+// The map is re-made when the tier asks for another size; the framebuffer keeps it.
+bool GlBackend::SizeShadowMap(int size) {
+    if (size == shadowSize_) return true;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) return false;
+    shadowSize_ = size;
+    return true;
+}
+
+// Colour and depth for views drawn below the screen's resolution; false
+// leaves them to draw straight to the screen.
+bool GlBackend::SizeSceneTarget(int width, int height) {
+    if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return true;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    log::Warning("render: no lower-resolution target; drawing at full size");
+    return false;
+}
+
 GlBackend::~GlBackend() {
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
+    }
     for (auto& [id, m] : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
@@ -250,7 +294,7 @@ GLuint GlBackend::Texture(const std::string& name, GLuint fallback) {
 
 void GlBackend::DrawShadows(const FrameData& frame, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -271,13 +315,16 @@ void GlBackend::DrawShadows(const FrameData& frame, RenderStats& stats) {
     }
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::DrawSky(const FrameData& frame, const CameraView& view, RenderStats& stats) {
     const Environment& e = frame.environment;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque geometry at the far plane: only pixels nothing
+    // covered are shaded, once.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky_);
     const glm::mat4 inverse = glm::inverse(view.projection * view.view);
     glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -290,6 +337,7 @@ void GlBackend::DrawSky(const FrameData& frame, const CameraView& view, RenderSt
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.triangles;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -320,9 +368,10 @@ void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const 
     glUniform3fv(u_.fogColor, 1, glm::value_ptr(e.fogColor));
     glUniform2f(u_.fogRange, e.fogStart, e.fogEnd);
     glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(view.position));
-    glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(kShadowSize));
+    glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+    glUniform1i(u_.shadowTaps, e.shadowTaps);
     // Two shadow texels in world units.
-    glUniform1f(u_.normalOffset, 4.0f * e.shadowDistance / static_cast<float>(kShadowSize));
+    glUniform1f(u_.normalOffset, 4.0f * e.shadowDistance / static_cast<float>(shadowSize_));
     glUniform1i(u_.mainTex, 0);
     glUniform1i(u_.decalTex, 1);
     glUniform1i(u_.shadowMap, 2);
@@ -396,45 +445,62 @@ void GlBackend::DrawBillboards(const FrameData& frame, const CameraView& view, R
 }
 
 void GlBackend::Draw(const FrameData& frame, RenderStats& stats) {
-    if (frame.environment.shadows && !frame.shadowCasters.empty()) {
+    const Environment& env = frame.environment;
+    if (!SizeShadowMap(env.shadowMapSize)) SizeShadowMap(2048);
+    if (env.shadows && !frame.shadowCasters.empty()) {
         DrawShadows(frame, stats);
     } else {
         // Nothing casts: an empty map reads as "lit" everywhere.
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glViewport(0, 0, frame.width, frame.height);
+    // A scale under 1 draws the views into a smaller target, stretched onto
+    // the screen before the UI, which stays sharp at full size.
+    const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(frame.width) * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(frame.height) * scale + 0.5f));
+    const bool scaled = scale < 0.999f && !frame.cameras.empty() && SizeSceneTarget(sw, sh);
+    const float k = scaled ? static_cast<float>(sw) / static_cast<float>(std::max(frame.width, 1)) : 1.0f;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo_ : 0);
+    glViewport(0, 0, scaled ? sw : frame.width, scaled ? sh : frame.height);
     glDisable(GL_SCISSOR_TEST);
     if (frame.cameras.empty()) {
-        const glm::vec3& c = frame.environment.horizonColor;
+        const glm::vec3& c = env.horizonColor;
         glClearColor(c.x, c.y, c.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
     for (const CameraView& view : frame.cameras) {
-        const auto vx = static_cast<GLint>(view.viewport.x), vy = static_cast<GLint>(view.viewport.y);
-        const auto vw = static_cast<GLsizei>(view.viewport.z), vh = static_cast<GLsizei>(view.viewport.w);
+        const auto vx = static_cast<GLint>(view.viewport.x * k), vy = static_cast<GLint>(view.viewport.y * k);
+        const auto vw = static_cast<GLsizei>(view.viewport.z * k),
+                   vh = static_cast<GLsizei>(view.viewport.w * k);
         glViewport(vx, vy, vw, vh);
         // Clears must not spill out of a camera's part of the screen.
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
         glDepthMask(GL_TRUE);
+        const bool sky =
+            view.clearFlags != "color" && view.clearFlags != "depth" && view.clearFlags != "nothing";
         if (view.clearFlags == "color") {
             glClearColor(view.backgroundColor.x, view.backgroundColor.y, view.backgroundColor.z, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (view.clearFlags == "depth") {
-            glClear(GL_DEPTH_BUFFER_BIT);
         } else if (view.clearFlags != "nothing") {
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(frame, view, stats);
         }
-        glDisable(GL_SCISSOR_TEST);
         DrawItems(frame, view, view.opaque, false, stats);
+        if (sky) DrawSky(frame, view, stats);
+        glDisable(GL_SCISSOR_TEST);
         DrawItems(frame, view, view.transparent, true, stats);
         DrawBillboards(frame, view, stats);
     }
     glBindVertexArray(0);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, frame.width, frame.height);
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 uniform float uShadowStrength;  // 0 when this surface receives no shadow
 uniform float uShadowTexel;
+uniform int uShadowTaps;        // 1: one hard lookup; otherwise a soft 3x3
 uniform float uCutout;          // 1: texels under half alpha are cut away
 out vec4 fragColor;
 
@@ -142,6 +143,7 @@ float SunVisibility(float slope) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowTexel * (0.5 + 1.5 * slope);
+    if (uShadowTaps <= 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
     float lit = 0.0;
     // 3x3 taps of a filtered comparison: soft edges at nine lookups.
     for (int y = -1; y <= 1; ++y)
