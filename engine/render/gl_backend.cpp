@@ -5,7 +5,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -25,9 +24,9 @@ struct GpuMesh {
 
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
-    GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color, sunDirection,
-        sunColor, skyColor, groundColor, ambient, fogColor, fogRange, cameraPosition, shadowStrength,
-        shadowTexel, shadowTaps, cutout, mainTex, decalTex, shadowMap, normalOffset;
+    GLint viewProjection, lightViewProjection, sunDirection, sunColor, skyColor, groundColor, ambient,
+        fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, shadowTaps, cutout, mainTex,
+        decalTex, shadowMap, normalOffset;
 };
 
 class GlBackend : public RenderBackend {
@@ -51,16 +50,20 @@ class GlBackend : public RenderBackend {
   private:
     bool SizeShadowMap(int size);
     bool SizeSceneTarget(int width, int height);
-    GLuint Texture(const std::string& name, GLuint fallback);
+    GLuint Texture(uint16_t id, GLuint fallback) const;
+    // Writes the instances of `items` into the instance buffer; batches then
+    // point their attributes at their part of it.
+    void UploadInstances(const std::vector<const DrawItem*>& items);
+    void BindInstances(const GpuMesh& mesh, uint32_t first);
     void DrawShadows(const FrameData& frame, RenderStats& stats);
     void DrawSky(const FrameData& frame, const CameraView& view, RenderStats& stats);
-    void DrawItems(const FrameData& frame, const CameraView& view, const std::vector<DrawItem>& items,
-                   bool blend, RenderStats& stats);
+    void DrawItems(const FrameData& frame, const CameraView& view, const std::vector<const DrawItem*>& items,
+                   const std::vector<DrawBatch>* batches, bool blend, RenderStats& stats);
     void DrawBillboards(const FrameData& frame, const CameraView& view, RenderStats& stats);
 
     GLuint lit_ = 0, shadow_ = 0, sky_ = 0, billboard_ = 0;
     LitUniforms u_{};
-    GLint shadowModel_ = -1, shadowLvp_ = -1;
+    GLint shadowLvp_ = -1;
     GLint skyInverse_ = -1, skySky_ = -1, skyHorizon_ = -1, skyFog_ = -1, skySunDir_ = -1, skySunColor_ = -1;
     GLint bbViewProjection_ = -1, bbLight_ = -1, bbFogColor_ = -1, bbFogRange_ = -1, bbCamera_ = -1;
     GLuint emptyVao_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
@@ -70,8 +73,9 @@ class GlBackend : public RenderBackend {
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneWidth_ = 0, sceneHeight_ = 0;
     GLuint white_ = 0, clear_ = 0;
-    std::unordered_map<std::string, GLuint> textures_;
-    std::unordered_set<std::string> unknownTextures_;  // each reported once
+    std::vector<GLuint> textures_;  // by TextureId - 1
+    GLuint instanceVbo_ = 0;
+    std::vector<float> instances_;
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     gl::GlCanvas canvas_;
 };
@@ -84,9 +88,7 @@ bool GlBackend::Init(std::string& error) {
     if (!lit_ || !shadow_ || !sky_ || !billboard_ || !canvas_.Init(error)) return false;
 
     auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    u_ = {at(lit_, "uModel"),          at(lit_, "uNormalMatrix"),
-          at(lit_, "uViewProjection"), at(lit_, "uLightViewProjection"),
-          at(lit_, "uUvTransform"),    at(lit_, "uColor"),
+    u_ = {at(lit_, "uViewProjection"), at(lit_, "uLightViewProjection"),
           at(lit_, "uSunDirection"),   at(lit_, "uSunColor"),
           at(lit_, "uSkyColor"),       at(lit_, "uGroundColor"),
           at(lit_, "uAmbient"),        at(lit_, "uFogColor"),
@@ -95,7 +97,6 @@ bool GlBackend::Init(std::string& error) {
           at(lit_, "uShadowTaps"),     at(lit_, "uCutout"),
           at(lit_, "uMainTex"),        at(lit_, "uDecalTex"),
           at(lit_, "uShadowMap"),      at(lit_, "uNormalOffset")};
-    shadowModel_ = at(shadow_, "uModel");
     shadowLvp_ = at(shadow_, "uLightViewProjection");
     skyInverse_ = at(sky_, "uInverseViewProjection");
     skySky_ = at(sky_, "uSkyColor");
@@ -140,7 +141,10 @@ bool GlBackend::Init(std::string& error) {
     MakeProceduralTextures();
     for (const std::string& name : ProceduralTextureNames())
         if (const Image* img = ProceduralTexture(name))
-            textures_[name] = gl::MakeTexture(img->width, img->height, img->rgba.data(), GL_REPEAT, true);
+            textures_.push_back(gl::MakeTexture(img->width, img->height, img->rgba.data(), GL_REPEAT, true));
+        else
+            textures_.push_back(0);
+    glGenBuffers(1, &instanceVbo_);
     return true;
 }
 
@@ -205,8 +209,9 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    for (auto& [name, tex] : textures_)
-        glDeleteTextures(1, &tex);
+    for (GLuint tex : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &clear_);
     glDeleteTextures(1, &shadowMap_);
@@ -268,6 +273,11 @@ void GlBackend::UploadMesh(uint32_t id, const Mesh& mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        // Model matrix, colour and uv transform per instance; pointed at by each batch.
+        for (GLuint k = 4; k < 10; ++k) {
+            glEnableVertexAttribArray(k);
+            glVertexAttribDivisor(k, 1);
+        }
     }
     glBindVertexArray(0);
     g.vertexBytes = vbytes;
@@ -284,12 +294,39 @@ void GlBackend::DestroyMesh(uint32_t id) {
     meshes_.erase(it);
 }
 
-GLuint GlBackend::Texture(const std::string& name, GLuint fallback) {
-    if (name.empty()) return fallback;
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    if (unknownTextures_.insert(name).second) log::Warning("render: no texture named '" + name + "'");
-    return fallback;
+GLuint GlBackend::Texture(uint16_t id, GLuint fallback) const {
+    // Unknown names were reported when their renderer resolved them.
+    if (id == 0 || id > textures_.size() || !textures_[id - 1u]) return fallback;
+    return textures_[id - 1u];
+}
+
+// Per instance: the model matrix, the colour and the uv transform.
+constexpr int kInstanceFloats = 24;
+
+void GlBackend::UploadInstances(const std::vector<const DrawItem*>& items) {
+    instances_.resize(items.size() * kInstanceFloats);
+    float* out = instances_.data();
+    for (const DrawItem* item : items) {
+        const float* m = glm::value_ptr(item->model);
+        std::copy(m, m + 16, out);
+        std::copy(glm::value_ptr(item->color), glm::value_ptr(item->color) + 4, out + 16);
+        std::copy(glm::value_ptr(item->uvTransform), glm::value_ptr(item->uvTransform) + 4, out + 20);
+        out += kInstanceFloats;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+// GLES 3.0 has no base instance: each batch moves the attributes instead.
+void GlBackend::BindInstances(const GpuMesh& mesh, uint32_t first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = static_cast<size_t>(first) * kInstanceFloats * sizeof(float);
+    for (GLuint k = 0; k < 6; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
 }
 
 void GlBackend::DrawShadows(const FrameData& frame, RenderStats& stats) {
@@ -303,15 +340,17 @@ void GlBackend::DrawShadows(const FrameData& frame, RenderStats& stats) {
     glCullFace(GL_FRONT);
     glUseProgram(shadow_);
     glUniformMatrix4fv(shadowLvp_, 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
-    for (const DrawItem& item : frame.shadowCasters) {
+    UploadInstances(frame.shadowCasters);
+    for (const DrawBatch& b : frame.shadowBatches) {
+        const DrawItem& item = *frame.shadowCasters[b.first];
         auto it = meshes_.find(item.meshId);
         if (it == meshes_.end() || it->second.indexCount == 0) continue;
-        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(item.model));
         glFrontFace(item.mirrored ? GL_CW : GL_CCW);
-        glBindVertexArray(it->second.vao);
-        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(it->second, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
-        stats.triangles += it->second.indexCount / 3;
+        stats.triangles += static_cast<int64_t>(it->second.indexCount / 3) * b.count;
     }
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
@@ -341,7 +380,9 @@ void GlBackend::DrawSky(const FrameData& frame, const CameraView& view, RenderSt
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const std::vector<DrawItem>& items,
+// `batches` null: one call per item (transparent, in their order).
+void GlBackend::DrawItems(const FrameData& frame, const CameraView& view,
+                          const std::vector<const DrawItem*>& items, const std::vector<DrawBatch>* batches,
                           bool blend, RenderStats& stats) {
     if (items.empty()) return;
     const Environment& e = frame.environment;
@@ -377,13 +418,18 @@ void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const 
     glUniform1i(u_.shadowMap, 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    UploadInstances(items);
+    glUniform1f(u_.cutout, blend ? 0.0f : 1.0f);
     GLuint boundMain = 0, boundDecal = 0;
     bool mirrored = false;
-    for (const DrawItem& item : items) {
+    float strength = -1.0f;
+    const size_t count = batches ? batches->size() : items.size();
+    for (size_t i = 0; i < count; ++i) {
+        const DrawBatch b = batches ? (*batches)[i] : DrawBatch{static_cast<uint32_t>(i), 1};
+        const DrawItem& item = *items[b.first];
         auto it = meshes_.find(item.meshId);
         if (it == meshes_.end() || it->second.indexCount == 0) continue;
-        const Material& m = item.material;
-        const GLuint main = Texture(m.texture, white_), decal = Texture(m.decalTexture, clear_);
+        const GLuint main = Texture(item.mainTexture, white_), decal = Texture(item.decalTexture, clear_);
         if (main != boundMain) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, main);
@@ -394,21 +440,20 @@ void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const 
             glBindTexture(GL_TEXTURE_2D, decal);
             boundDecal = decal;
         }
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(u_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        glUniform4fv(u_.color, 1, glm::value_ptr(m.color));
-        glUniform1f(u_.shadowStrength, e.shadows && item.receiveShadows ? e.shadowStrength : 0.0f);
-        glUniform1f(u_.cutout, blend ? 0.0f : 1.0f);
+        const float s = e.shadows && item.receiveShadows ? e.shadowStrength : 0.0f;
+        if (s != strength) {
+            strength = s;
+            glUniform1f(u_.shadowStrength, s);
+        }
         if (item.mirrored != mirrored) {
             mirrored = item.mirrored;
             glFrontFace(mirrored ? GL_CCW : GL_CW);
         }
-        glBindVertexArray(it->second.vao);
-        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(it->second, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
-        stats.triangles += it->second.indexCount / 3;
+        stats.triangles += static_cast<int64_t>(it->second.indexCount / 3) * b.count;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -447,7 +492,7 @@ void GlBackend::DrawBillboards(const FrameData& frame, const CameraView& view, R
 void GlBackend::Draw(const FrameData& frame, RenderStats& stats) {
     const Environment& env = frame.environment;
     if (!SizeShadowMap(env.shadowMapSize)) SizeShadowMap(2048);
-    if (env.shadows && !frame.shadowCasters.empty()) {
+    if (env.shadows && !frame.shadowBatches.empty()) {
         DrawShadows(frame, stats);
     } else {
         // Nothing casts: an empty map reads as "lit" everywhere.
@@ -487,10 +532,10 @@ void GlBackend::Draw(const FrameData& frame, RenderStats& stats) {
         } else if (view.clearFlags != "nothing") {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        DrawItems(frame, view, view.opaque, false, stats);
+        DrawItems(frame, view, view.opaque, &view.opaqueBatches, false, stats);
         if (sky) DrawSky(frame, view, stats);
         glDisable(GL_SCISSOR_TEST);
-        DrawItems(frame, view, view.transparent, true, stats);
+        DrawItems(frame, view, view.transparent, nullptr, true, stats);
         DrawBillboards(frame, view, stats);
     }
     glBindVertexArray(0);
