@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/render/backend.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/render_registry.h"
@@ -160,6 +161,40 @@ TEST(TransformCache, WorldMatrixFollowsLocalFieldsParentsAndReparenting) {
     const glm::mat4 fresh = other->transform().LocalMatrix() * child->transform().LocalMatrix();
     EXPECT_EQ(child->transform().WorldMatrix(), fresh);
     world.Shutdown();
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Headless runs count the HUD through the null canvas: it must batch as the
+// GL canvas does (a new call where the texture or the clip changes).
+TEST(NullCanvas, CountsCallsAsTheGlCanvasBatchesThem) {
+    auto backend = MakeNullBackend(640, 360);
+    Canvas2D& c = backend->canvas();
+    const uint8_t px[16] = {};
+    const TextureHandle a = c.CreateTexture(2, 2, px), b = c.CreateTexture(2, 2, px);
+    c.DrawQuad({0, 0, 10, 10}, a, {0, 0, 1, 1}, {1, 1, 1, 1});
+    c.DrawQuad({10, 0, 10, 10}, a, {0, 0, 1, 1}, {1, 1, 1, 1});  // same texture: same call
+    c.DrawQuad({20, 0, 10, 10}, b, {0, 0, 1, 1}, {1, 1, 1, 1});  // 2
+    c.PushClip({0, 0, 50, 50});
+    c.DrawQuad({0, 0, 10, 10}, b, {0, 0, 1, 1}, {1, 1, 1, 1});  // 3: clipped now
+    c.PushClip({100, 100, 10, 10});
+    c.DrawQuad({0, 0, 10, 10}, b, {0, 0, 1, 1}, {1, 1, 1, 1});  // clipped away: nothing
+    c.PopClip();
+    c.PopClip();
+    c.DrawRect({0, 0, 5, 5}, {1, 0, 0, 1});  // 4: white, unclipped
+    c.DestroyTexture(a);
+    c.DrawQuad({0, 0, 5, 5}, a, {0, 0, 1, 1}, {1, 1, 1, 1});  // a gone: white too, same call
+    RenderStats stats;
+    backend->DrawCanvas(640, 360, stats);
+    EXPECT_EQ(stats.drawCalls, 4);
+    EXPECT_EQ(stats.triangles, 2 * 6);
+    RenderStats next;
+    backend->DrawCanvas(640, 360, next);
+    EXPECT_EQ(next.drawCalls, 0);  // the queue empties with each frame
 }
 
 }  // namespace
