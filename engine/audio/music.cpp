@@ -352,6 +352,8 @@ std::optional<AudioClip> MixLayers(const char* name, const Studio& s, const std:
             clip.samples[i] += d[i] * gains[l];
     }
     synth::Normalize(clip.samples, 0.7f);
+    // Held for the whole run: 16 bits each is plenty for a tune at 0.7 of full scale.
+    clip.StoreAs16Bit();
     return clip;
 }
 
