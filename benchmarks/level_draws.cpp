@@ -1,17 +1,20 @@
-// Draw calls and triangles of every level's frame, headless: each level shown
-// in "Game", its truck spawned and settled, then the frame the player's camera
-// sees counted as the GL backend would draw it (shadow pass, sky, meshes,
-// billboards; the HUD canvas comes on top). One line per level, then the
-// heaviest level against the frame budget.
+// Draw calls and triangles over whole drives, headless: every level of "Game"
+// and every numbered scene driven by the autopilot from the start to its
+// result panel, each frame counted as the GL backend would draw it (shadow
+// pass, sky, meshes, billboards) plus the HUD canvas as the GL canvas batches
+// it. One line per drive with its worst frame, then the worst frame of all
+// against the budget of 100 calls and 300k triangles.
 //
-//   level_draws [--frames N] [--windowed]
-//     --frames N   frames run before counting (default 60)
-//     --windowed   draw with GL as well (needs a display) and print what GL
-//                  counted for the same frame, the HUD canvas included
+//   level_draws [--limit SECONDS] [--only NAME] [--windowed]
+//     --limit SECONDS  game time a drive may take before it is cut (default 150)
+//     --only NAME      one drive: "Game_07" or "T1_42"
+//     --windowed       draw with GL as well (needs a display) and check that
+//                      GL drew what the headless count says
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "benchmarks/game_app.h"
 #include "engine/app/app.h"
@@ -22,20 +25,30 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/renderer.h"
-#include "game/level/input_manager.h"
+#include "engine/ui/ui_system.h"
+#include "game/level/autopilot.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
-#include "game/state/scene_names.h"
 
 namespace {
 
-constexpr int kCallBudget = 200, kCallAim = 150;
+constexpr int kCallBudget = 100;
 constexpr int64_t kTriangleBudget = 300000;
+constexpr int kLevels = 32, kNumbered = 100;
 
-struct LevelDraws {
-    int level = 0;
-    eng::RenderStats stats;
+struct Drive {
+    std::string name;  // "Game_07", "T1_42"
+    std::string scene;
+    int curLev = 0;
+    std::string panel = "/HUD/Success";
+};
+
+struct Worst {
+    int calls = 0, hudCalls = 0, frame = 0;
+    int64_t triangles = 0;
     size_t shadowCasters = 0;
+    bool finished = false;
+    int frames = 0;
 };
 
 std::string Thousands(int64_t triangles) {
@@ -44,14 +57,31 @@ std::string Thousands(int64_t triangles) {
     return text;
 }
 
+std::vector<Drive> Drives() {
+    std::vector<Drive> out;
+    for (int l = 1; l <= kLevels; ++l) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Game_%02d", l);
+        out.push_back({name, "Game", l - 1});
+    }
+    for (int n = 1; n <= kNumbered; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "T1_%02d", n);
+        out.push_back({name, name, 0, n == kNumbered ? "/HUD/FullyCompleted" : "/HUD/Success"});
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int settle = 60;
+    double limit = 150.0;
+    std::string only;
     bool windowed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) settle = std::atoi(argv[++i]);
+        if (arg == "--limit" && i + 1 < argc) limit = std::atof(argv[++i]);
+        if (arg == "--only" && i + 1 < argc) only = argv[++i];
         if (arg == "--windowed") windowed = true;
     }
     eng::log::SetPrinting(false);
@@ -63,43 +93,84 @@ int main(int argc, char** argv) {
         std::printf("level draws: the game does not start\n");
         return 1;
     }
-    eng::Renderer* gl = windowed && app->driver().windowed() ? eng::RendererOf(app->driver()) : nullptr;
+    eng::Renderer* renderer = eng::RendererOf(app->driver());
+    if (!renderer) {
+        std::printf("level draws: no renderer\n");
+        return 1;
+    }
+    const bool gl = renderer->draws();
     if (windowed && !gl) {
         std::printf("level draws: no display for --windowed\n");
         return 1;
     }
-    LevelDraws heaviest, densest;
-    int levels = 1, over = 0;
+    Worst all;
+    std::string allName;
+    int over = 0, drives = 0, unfinished = 0, mismatched = 0;
     eng::FrameData frame;
-    for (int level = 0; level < levels; ++level) {
-        GameState::SetInt(keys::CurLev, level);
-        if (!app->world().LoadSceneNow(scenes::Game)) {
-            std::printf("level %02d: \"%s\" does not load\n", level + 1, scenes::Game);
+    for (const Drive& d : Drives()) {
+        if (!only.empty() && d.name != only) continue;
+        GameState::SetInt(keys::CurLev, d.curLev);
+        GameState::SetInt(keys::HighLev, d.curLev);
+        if (!app->world().LoadSceneNow(d.scene)) {
+            std::printf("%s: \"%s\" does not load\n", d.name.c_str(), d.scene.c_str());
             return 1;
         }
-        if (InputManager_::im) levels = static_cast<int>(InputManager_::im->All_Levels.size());
-        for (int i = 0; i < settle; ++i)
+        Autopilot::Engage(true);
+        Worst w;
+        const int frames = static_cast<int>(limit * 60.0);
+        eng::GameObject* panel = nullptr;
+        for (int f = 0; f < frames; ++f) {
             app->Frame();
-        if (!gl) eng::BuildFrame(app->world(), 1280, 720, frame);
-        const eng::FrameData& counted = gl ? gl->lastFrame() : frame;
-        LevelDraws d{level, eng::CountSceneDraws(counted), counted.shadowCasters.size()};
-        std::printf("level %02d: %4d draw calls (%zu shadow casters, %d items seen), %8s triangles\n",
-                    level + 1, d.stats.drawCalls, d.shadowCasters, d.stats.drawItems,
-                    Thousands(d.stats.triangles).c_str());
-        if (gl)
-            std::printf("          GL drew %4d draw calls, %8s triangles (%d for the HUD canvas)\n",
-                        gl->stats().drawCalls, Thousands(gl->stats().triangles).c_str(),
-                        gl->stats().drawCalls - d.stats.drawCalls);
-        if (d.stats.drawCalls > kCallBudget || d.stats.triangles > kTriangleBudget) ++over;
-        if (level == 0 || d.stats.drawCalls > heaviest.stats.drawCalls) heaviest = d;
-        if (level == 0 || d.stats.triangles > densest.stats.triangles) densest = d;
+            // The frame just drawn (GL) or the one a GPU would be handed (headless):
+            // headless runs lay the HUD out without painting it, so it is painted
+            // here onto the null canvas, which counts calls as the GL canvas batches.
+            if (!gl) {
+                eng::BuildFrame(app->world(), 1280, 720, frame);
+                app->ui().Draw(app->world(), renderer->canvas(), {1280.0f, 720.0f});
+                renderer->Render(app->world(), 1280, 720);
+            }
+            const eng::FrameData& counted = gl ? renderer->lastFrame() : frame;
+            const eng::RenderStats scene = eng::CountSceneDraws(counted);
+            // Headless the renderer's own figures are the canvas alone; with GL they are everything.
+            const int hud = gl ? renderer->stats().drawCalls - scene.drawCalls : renderer->stats().drawCalls;
+            const int calls = scene.drawCalls + hud;
+            if (gl && hud < 0) ++mismatched;
+            if (calls > w.calls) {
+                w.calls = calls;
+                w.hudCalls = hud;
+                w.frame = f;
+                w.shadowCasters = counted.shadowCasters.size();
+            }
+            w.triangles = std::max(w.triangles, scene.triangles);
+            w.frames = f + 1;
+            if (!panel || !panel->alive()) panel = app->world().FindByPath(d.panel);
+            if (panel && panel->activeInHierarchy()) {
+                w.finished = true;
+                break;
+            }
+        }
+        Autopilot::Engage(false);
+        ++drives;
+        if (!w.finished) ++unfinished;
+        std::printf(
+            "%-8s worst frame %4d draw calls (%d HUD, %zu shadow casters) at frame %d of %d%s; at most %8s "
+            "triangles\n",
+            d.name.c_str(), w.calls, w.hudCalls, w.shadowCasters, w.frame, w.frames,
+            w.finished ? "" : " (not finished)", Thousands(w.triangles).c_str());
+        std::fflush(stdout);
+        if (w.calls > kCallBudget || w.triangles > kTriangleBudget) ++over;
+        if (drives == 1 || w.calls > all.calls) {
+            all = w;
+            allName = d.name;
+        }
     }
     eng::log::SetPrinting(true);
     std::printf(
-        "heaviest: level %02d, %d draw calls, %s triangles; most triangles: level %02d, %s "
-        "(a frame's budget: %d calls, aiming at %d, and %s triangles); %d of %d levels over\n",
-        heaviest.level + 1, heaviest.stats.drawCalls, Thousands(heaviest.stats.triangles).c_str(),
-        densest.level + 1, Thousands(densest.stats.triangles).c_str(), kCallBudget, kCallAim,
-        Thousands(kTriangleBudget).c_str(), over, levels);
+        "worst frame of %d whole drives: %s, %d draw calls (%d of them the HUD); goal at most %d calls and "
+        "%s "
+        "triangles on every frame; %d drives over, %d not finished\n",
+        drives, allName.c_str(), all.calls, all.hudCalls, kCallBudget, Thousands(kTriangleBudget).c_str(),
+        over, unfinished);
+    if (mismatched) std::printf("%d frames where GL drew fewer calls than counted\n", mismatched);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "engine/app/window_driver.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/render_tier.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -69,16 +70,17 @@ void BM_BuildFrame(benchmark::State& state, const std::string& scene) {
     size_t items = 0, triangles = 0;
     for (const auto& view : frame.cameras)
         for (const auto* list : {&view.opaque, &view.transparent})
-            for (const auto& item : *list) {
+            for (const eng::DrawItem* item : *list) {
                 ++items;
-                triangles += item.mesh->triangleCount();
+                triangles += item->mesh->triangleCount();
             }
     state.counters["items"] = static_cast<double>(items);
     state.counters["shadow_casters"] = static_cast<double>(frame.shadowCasters.size());
     state.counters["scene_triangles"] = static_cast<double>(triangles);
 }
 
-void Windowed(const std::string& scene, int frames, const std::string& screenshot) {
+void Windowed(const std::string& scene, eng::RenderTier tier, int frames, const std::string& screenshot) {
+    eng::SetRenderTier(tier);
     auto app = MakeApp(false, scene);
     if (!app || !app->driver().windowed()) {
         std::printf("render %s: no display, windowed figures skipped\n", scene.c_str());
@@ -91,8 +93,9 @@ void Windowed(const std::string& scene, int frames, const std::string& screensho
         app->Frame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const eng::RenderStats& stats = eng::RendererOf(app->driver())->stats();
-    std::printf("render %s 1280x720: %.1f fps, %d draw calls, %lld triangles per frame\n", scene.c_str(),
-                frames / seconds, stats.drawCalls, static_cast<long long>(stats.triangles));
+    std::printf("render %s 1280x720, %s tier: %.1f fps, %d draw calls, %lld triangles per frame\n",
+                scene.c_str(), tier == eng::RenderTier::Low ? "low" : "high", frames / seconds,
+                stats.drawCalls, static_cast<long long>(stats.triangles));
     std::fflush(stdout);  // a crash in a later scene must not swallow this one
     if (!screenshot.empty()) {
         std::string error;
@@ -118,6 +121,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const std::string& scene : Scenes())
-        Windowed(scene, frames, scene == Scenes().front() ? screenshot : std::string());
+        for (const eng::RenderTier tier : {eng::RenderTier::High, eng::RenderTier::Low})
+            Windowed(scene, tier, frames,
+                     scene == Scenes().front() && tier == eng::RenderTier::High ? screenshot : std::string());
+    eng::SetRenderTier(eng::RenderTier::High);
     return 0;
 }

@@ -30,7 +30,7 @@ if command -v xvfb-run >/dev/null 2>&1; then
   SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
     xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/startup_bench" --windowed || echo "startup_bench --windowed failed"
 fi
-echo "-- level_draws (each level's frame as the player's camera sees it, counted headless)"
+echo "-- level_draws (whole autopilot drives of every level and numbered scene, each frame counted headless with the HUD; worst frame against 100 calls)"
 "$dir/benchmarks/level_draws" || {
   echo "level_draws failed"
   exit 1

@@ -240,7 +240,11 @@ bool App::Init() {
         driver_ = std::make_unique<HeadlessRenderDriver>(options_.dt, settings_.GetInt("window.width", 1280),
                                                          settings_.GetInt("window.height", 720));
     }
-    if (Renderer* renderer = RendererOf(*driver_)) world_->SetService<Renderer>(renderer);
+    if (Renderer* renderer = RendererOf(*driver_)) {
+        world_->SetService<Renderer>(renderer);
+        // The sprite atlas (painted meanwhile) goes up now, not on the first frame.
+        if (renderer->draws()) ui_.resources().AtlasTexture(renderer->canvas());
+    }
     world_->SetService<Mixer>(AudioSystem::Open(!driver_->windowed()));
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/app/sdl_keys.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "engine/render/render_tier.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -87,6 +88,10 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
     auto backend = MakeGlBackend(error);
     if (!backend) return nullptr;
     impl->renderer = std::make_unique<Renderer>(std::move(backend));
+    // A settings file may start at a tier (screenshots, measurements); the
+    // settings window switches it from then on.
+    const std::string tier = settings.GetString("render.tier", "");
+    if (tier == "low" || tier == "high") SetRenderTier(tier == "low" ? RenderTier::Low : RenderTier::High);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(impl->window, &drawableWidth, &drawableHeight);
     impl->renderer->Resize(drawableWidth, drawableHeight);

@@ -39,10 +39,13 @@ struct Library {
         if (composer.joinable()) composer.join();
     }
 
-    void Start() {
-        if (!effects.empty()) return;
-        for (AudioClip& c : SynthesizeEffects(kSampleRate))
-            effects.push_back(std::make_shared<const AudioClip>(std::move(c)));
+    // The tunes are composed only for a process that can play them: a headless
+    // run (tests, benchmarks, soaks) never pays their time or memory.
+    void Start(bool withMusic) {
+        if (effects.empty())
+            for (AudioClip& c : SynthesizeEffects(kSampleRate))
+                effects.push_back(std::make_shared<const AudioClip>(std::move(c)));
+        if (!withMusic || composer.joinable()) return;
         composer = std::thread([this] {
 #ifdef __linux__
             // Behind the game's own threads: the tunes can wait a moment, a frame cannot.
@@ -125,7 +128,7 @@ Mixer* AudioSystem::Open(bool headless) {
     State& s = S();
     ++s.users;
     if (s.mixer) return s.mixer.get();
-    s.library.Start();
+    s.library.Start(!headless);
     s.mixer = std::make_unique<Mixer>(kSampleRate);
     AudioListener::Reset();
     for (const auto& clip : s.library.effects)

@@ -320,7 +320,15 @@ void Mixer::MixVoice(Voice& v, size_t slot, float* bus, int frames) {
         return;
     }
     const AudioClip& clip = *v.clip;
-    const float* s = clip.samples.data();
+    if (!clip.samples.empty() || clip.pcm16.empty())
+        MixSamples(v, slot, bus, frames, clip.samples.data(), 1.0f);
+    else
+        MixSamples(v, slot, bus, frames, clip.pcm16.data(), 1.0f / 32767.0f);
+}
+
+template <class Sample>
+void Mixer::MixSamples(Voice& v, size_t slot, float* bus, int frames, const Sample* s, float unit) {
+    const AudioClip& clip = *v.clip;
     const size_t length = clip.frames();
     const size_t ch = static_cast<size_t>(clip.channels);
     const double end = static_cast<double>(length);
@@ -334,8 +342,10 @@ void Mixer::MixVoice(Voice& v, size_t slot, float* bus, int frames) {
         // Past the last frame a loop reads its first one, a one-shot silence.
         const size_t i1 = i0 + 1 < length ? i0 + 1 : 0;
         const bool tail = i0 + 1 >= length && !v.loop;
-        const float l0 = s[i0 * ch], l1 = tail ? 0.0f : s[i1 * ch];
-        const float r0 = s[i0 * ch + ch - 1], r1 = tail ? 0.0f : s[i1 * ch + ch - 1];
+        const float l0 = static_cast<float>(s[i0 * ch]) * unit,
+                    l1 = tail ? 0.0f : static_cast<float>(s[i1 * ch]) * unit;
+        const float r0 = static_cast<float>(s[i0 * ch + ch - 1]) * unit,
+                    r1 = tail ? 0.0f : static_cast<float>(s[i1 * ch + ch - 1]) * unit;
         const float g = v.gain.Next() * v.fade.Next();
         bus[2 * i] += (l0 + (l1 - l0) * frac) * g;
         bus[2 * i + 1] += (r0 + (r1 - r0) * frac) * g;

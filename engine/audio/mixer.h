@@ -153,6 +153,8 @@ class Mixer {
     void Apply(const Command& command);
     void End(Voice& voice, size_t slot);
     void MixVoice(Voice& voice, size_t slot, float* bus, int frames);
+    template <class Sample>
+    void MixSamples(Voice& voice, size_t slot, float* bus, int frames, const Sample* samples, float unit);
 
     const int sampleRate_;
 

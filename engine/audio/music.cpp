@@ -82,6 +82,7 @@ class Studio {
     // it must be zero at 0 and at `length`.
     void Note(LoopBuffer& out, double start, double length, double hz, float amp, float pan,
               const Wavetable& wave, const std::function<double(double)>& env, double vibrato = 0.0) const {
+        if (out.silent()) return;
         float gl, gr;
         synth::Pan(pan, gl, gr);
         const size_t first = static_cast<size_t>(std::llround(start * sr_));
@@ -98,6 +99,7 @@ class Studio {
     }
 
     void Kick(LoopBuffer& out, double start, float amp) const {
+        if (out.silent()) return;
         double phase = 0.0;
         const size_t first = static_cast<size_t>(std::llround(start * sr_));
         const size_t count = static_cast<size_t>(0.42 * sr_);
@@ -112,6 +114,7 @@ class Studio {
 
     // A drum head under a noise burst; `brush` drops the head and softens the top for the menu.
     void Snare(LoopBuffer& out, double start, float amp, bool brush, uint32_t seed) const {
+        if (out.silent()) return;
         synth::Noise noise(seed);
         synth::OnePole lo(brush ? 2800.0 : 5000.0, sr_), hi(brush ? 400.0 : 220.0, sr_);
         const double tau = brush ? 0.11 : 0.085;
@@ -130,6 +133,7 @@ class Studio {
     }
 
     void Hat(LoopBuffer& out, double start, float amp, double tau, float pan, uint32_t seed) const {
+        if (out.silent()) return;
         synth::Noise noise(seed);
         synth::OnePole lp(7000.0, sr_);
         float gl, gr;
@@ -151,7 +155,9 @@ class Studio {
         auto& d = layer.data();
         const size_t n = frames_;
         const size_t delay = static_cast<size_t>(delaySeconds * sr_);
-        std::vector<float> dry = d, acc(d.size(), 0.0f);
+        // The layer stays dry until the echo is known, so it needs no copy.
+        const synth::Samples& dry = d;
+        synth::Samples acc(d.size(), 0.0f);
         for (int pass = 0; pass < 2; ++pass)
             for (size_t i = 0; i < n; ++i) {
                 const size_t j = (i + n - delay % n) % n;
@@ -162,8 +168,8 @@ class Studio {
         // acc[i] holds what enters the delay at i; the echo heard at i left it `delay` earlier.
         for (size_t i = 0; i < n; ++i) {
             const size_t j = (i + n - delay % n) % n;
-            d[2 * i] = dry[2 * i] + wet * acc[2 * j];
-            d[2 * i + 1] = dry[2 * i + 1] + wet * acc[2 * j + 1];
+            d[2 * i] += wet * acc[2 * j];
+            d[2 * i + 1] += wet * acc[2 * j + 1];
         }
     }
 
@@ -321,18 +327,33 @@ void Cancelled(const std::atomic<bool>* cancel, bool& stop) {
     stop = stop || (cancel && cancel->load(std::memory_order_relaxed));
 }
 
-AudioClip Finish(const char* name, int sr, std::vector<LoopBuffer*> layers, std::vector<float> gains) {
+// The layers one at a time: `write` fills the one layer of those it is
+// handed that is not silent (false: cancelled), `effects` treats it, and it
+// is added into the mix and freed before the next. One layer's buffer is held
+// at a time instead of all five, and the sums are those of adding them all at
+// the end, in the same order.
+using LayerWriter = std::function<bool(std::vector<LoopBuffer>&)>;
+using LayerEffects = std::function<void(size_t, LoopBuffer&)>;
+std::optional<AudioClip> MixLayers(const char* name, const Studio& s, const std::vector<float>& gains,
+                                   const LayerWriter& write, const LayerEffects& effects) {
     AudioClip clip;
     clip.name = name;
     clip.channels = 2;
-    clip.sampleRate = sr;
-    clip.samples.assign(layers.front()->data().size(), 0.0f);
-    for (size_t l = 0; l < layers.size(); ++l) {
-        const auto& d = layers[l]->data();
+    clip.sampleRate = s.sampleRate();
+    clip.samples.assign(s.frames() * 2, 0.0f);
+    for (size_t l = 0; l < gains.size(); ++l) {
+        std::vector<LoopBuffer> layers;
+        for (size_t k = 0; k < gains.size(); ++k)
+            layers.push_back(k == l ? s.MakeLayer() : LoopBuffer::Silent());
+        if (!write(layers)) return std::nullopt;
+        effects(l, layers[l]);
+        const auto& d = layers[l].data();
         for (size_t i = 0; i < d.size(); ++i)
             clip.samples[i] += d[i] * gains[l];
     }
     synth::Normalize(clip.samples, 0.7f);
+    // Held for the whole run: 16 bits each is plenty for a tune at 0.7 of full scale.
+    clip.StoreAs16Bit();
     return clip;
 }
 
@@ -351,51 +372,55 @@ std::optional<AudioClip> ComposeMenuMusic(int sr, const std::atomic<bool>* cance
     song.bars = {D, Bm, G, A, D, Bm, Em, A, G, A, Fsm, Bm, G, A, D, D};
     Studio s(song, sr);
     const double b = s.beat();
-    bool stop = false;
 
-    LoopBuffer pad = s.MakeLayer(), keys = s.MakeLayer(), bass = s.MakeLayer(), lead = s.MakeLayer(),
-               drums = s.MakeLayer();
-    for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
-        const Chord& c = song.bars[static_cast<size_t>(bar)];
-        const double t0 = s.Bar(bar);
-        PadChord(s, pad, c, t0, 57, 0.004f, 0.11f, 0.5f);
-        // Keys: a gentle eighth-note arpeggio, up and back.
-        const std::vector<int> tones = Voice(c, 62);
-        const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
-        for (int e = 0; e < 8; ++e) {
-            const int idx = order[e] % static_cast<int>(tones.size() + 1);
-            const int note =
-                idx < static_cast<int>(tones.size()) ? tones[static_cast<size_t>(idx)] : tones[0] + 12;
-            const float accent = e % 2 == 0 ? 1.0f : 0.75f;
-            s.Note(keys, t0 + e * 0.5 * b, 1.2, synth::MidiToHz(note), 0.12f * accent, e % 2 ? 0.35f : -0.35f,
-                   Wavetable::Keys(), PluckEnv(0.5 * b, 0.35, 0.6));
+    const auto write = [&](std::vector<LoopBuffer>& layers) {
+        LoopBuffer &pad = layers[0], &keys = layers[1], &bass = layers[2], &lead = layers[3],
+                   &drums = layers[4];
+        bool stop = false;
+        for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
+            const Chord& c = song.bars[static_cast<size_t>(bar)];
+            const double t0 = s.Bar(bar);
+            PadChord(s, pad, c, t0, 57, 0.004f, 0.11f, 0.5f);
+            // Keys: a gentle eighth-note arpeggio, up and back.
+            const std::vector<int> tones = Voice(c, 62);
+            const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+            for (int e = 0; e < 8; ++e) {
+                const int idx = order[e] % static_cast<int>(tones.size() + 1);
+                const int note =
+                    idx < static_cast<int>(tones.size()) ? tones[static_cast<size_t>(idx)] : tones[0] + 12;
+                const float accent = e % 2 == 0 ? 1.0f : 0.75f;
+                s.Note(keys, t0 + e * 0.5 * b, 1.2, synth::MidiToHz(note), 0.12f * accent,
+                       e % 2 ? 0.35f : -0.35f, Wavetable::Keys(), PluckEnv(0.5 * b, 0.35, 0.6));
+            }
+            // Bass: root, a pickup to the fifth, root again.
+            const int root = c.root;
+            s.Note(bass, t0, 1.6 * b, synth::MidiToHz(root), 0.42f, 0.0f, Wavetable::Round(),
+                   PluckEnv(1.4 * b, 0.9, 0.12));
+            s.Note(bass, t0 + 1.5 * b, 0.6 * b, synth::MidiToHz(root + 7), 0.3f, 0.0f, Wavetable::Round(),
+                   PluckEnv(0.45 * b, 0.6, 0.1));
+            s.Note(bass, t0 + 2 * b, 2.1 * b + 0.2, synth::MidiToHz(root), 0.38f, 0.0f, Wavetable::Round(),
+                   PluckEnv(1.9 * b, 0.9, 0.15));
+            // Drums: a soft kick on one and three, a brushed snare on three, light hats.
+            s.Kick(drums, t0, 0.55f);
+            s.Kick(drums, t0 + 2.5 * b, 0.3f);
+            s.Snare(drums, t0 + 2 * b, 0.22f, true, 1000u + static_cast<uint32_t>(bar));
+            for (int e = 0; e < 8; ++e)
+                s.Hat(drums, t0 + e * 0.5 * b + (e % 2 ? 0.06 * b : 0.0), e % 2 ? 0.05f : 0.08f, 0.03, 0.3f,
+                      2000u + static_cast<uint32_t>(bar * 8 + e));
         }
-        // Bass: root, a pickup to the fifth, root again.
-        const int root = c.root;
-        s.Note(bass, t0, 1.6 * b, synth::MidiToHz(root), 0.42f, 0.0f, Wavetable::Round(),
-               PluckEnv(1.4 * b, 0.9, 0.12));
-        s.Note(bass, t0 + 1.5 * b, 0.6 * b, synth::MidiToHz(root + 7), 0.3f, 0.0f, Wavetable::Round(),
-               PluckEnv(0.45 * b, 0.6, 0.1));
-        s.Note(bass, t0 + 2 * b, 2.1 * b + 0.2, synth::MidiToHz(root), 0.38f, 0.0f, Wavetable::Round(),
-               PluckEnv(1.9 * b, 0.9, 0.15));
-        // Drums: a soft kick on one and three, a brushed snare on three, light hats.
-        s.Kick(drums, t0, 0.55f);
-        s.Kick(drums, t0 + 2.5 * b, 0.3f);
-        s.Snare(drums, t0 + 2 * b, 0.22f, true, 1000u + static_cast<uint32_t>(bar));
-        for (int e = 0; e < 8; ++e)
-            s.Hat(drums, t0 + e * 0.5 * b + (e % 2 ? 0.06 * b : 0.0), e % 2 ? 0.05f : 0.08f, 0.03, 0.3f,
-                  2000u + static_cast<uint32_t>(bar * 8 + e));
-    }
-    if (!stop)
-        Melody(s, lead, song,
-               {{0, 1.5, 2, 3}, {0, 2, 3}, {0, 1, 2}, {0, 0.5, 1, 2.5}, {0, 3}, {1, 2, 3, 3.5}}, 0.2f, 0.1f,
-               Wavetable::Hollow(), 0.004);
-    Cancelled(cancel, stop);
-    if (stop) return std::nullopt;
-    s.Soften(pad, 1600.0);
-    s.Echo(keys, 0.75 * b, 0.3f, 0.35f);
-    s.Echo(lead, 0.75 * b, 0.3f, 0.3f);
-    return Finish(clips::MenuMusic, sr, {&pad, &keys, &bass, &lead, &drums}, {1.0f, 1.0f, 1.0f, 1.0f, 0.9f});
+        if (!stop && !lead.silent())
+            Melody(s, lead, song,
+                   {{0, 1.5, 2, 3}, {0, 2, 3}, {0, 1, 2}, {0, 0.5, 1, 2.5}, {0, 3}, {1, 2, 3, 3.5}}, 0.2f,
+                   0.1f, Wavetable::Hollow(), 0.004);
+        Cancelled(cancel, stop);
+        return !stop;
+    };
+    const auto effects = [&](size_t layer, LoopBuffer& buf) {
+        if (layer == 0) s.Soften(buf, 1600.0);
+        if (layer == 1) s.Echo(buf, 0.75 * b, 0.3f, 0.35f);
+        if (layer == 3) s.Echo(buf, 0.75 * b, 0.3f, 0.3f);
+    };
+    return MixLayers(clips::MenuMusic, s, {1.0f, 1.0f, 1.0f, 1.0f, 0.9f}, write, effects);
 }
 
 std::optional<AudioClip> ComposeGameplayMusic(int sr, const std::atomic<bool>* cancel) {
@@ -412,60 +437,65 @@ std::optional<AudioClip> ComposeGameplayMusic(int sr, const std::atomic<bool>* c
     song.bars = {Am, F, C, G, Am, F, C, G, F, G, Em, Am, F, G, Am, E};
     Studio s(song, sr);
     const double b = s.beat();
-    bool stop = false;
 
-    LoopBuffer pad = s.MakeLayer(), keys = s.MakeLayer(), bass = s.MakeLayer(), lead = s.MakeLayer(),
-               drums = s.MakeLayer();
-    for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
-        const Chord& c = song.bars[static_cast<size_t>(bar)];
-        const double t0 = s.Bar(bar);
-        PadChord(s, pad, c, t0, 55, 0.005f, 0.07f, 0.6f);
-        // Keys: a bouncing arpeggio, two octaves of chord tones.
-        const std::vector<int> tones = Voice(c, 64);
-        const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
-        for (int e = 0; e < 8; ++e) {
-            const int note = tones[static_cast<size_t>(order[e]) % tones.size()] + (e >= 4 ? 12 : 0);
-            s.Note(keys, t0 + e * 0.5 * b, 0.6, synth::MidiToHz(note), e % 2 ? 0.07f : 0.1f,
-                   e % 2 ? 0.4f : -0.4f, Wavetable::Keys(), PluckEnv(0.4 * b, 0.18, 0.12));
+    const auto write = [&](std::vector<LoopBuffer>& layers) {
+        LoopBuffer &pad = layers[0], &keys = layers[1], &bass = layers[2], &lead = layers[3],
+                   &drums = layers[4];
+        bool stop = false;
+        for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
+            const Chord& c = song.bars[static_cast<size_t>(bar)];
+            const double t0 = s.Bar(bar);
+            PadChord(s, pad, c, t0, 55, 0.005f, 0.07f, 0.6f);
+            // Keys: a bouncing arpeggio, two octaves of chord tones.
+            const std::vector<int> tones = Voice(c, 64);
+            const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+            for (int e = 0; e < 8; ++e) {
+                const int note = tones[static_cast<size_t>(order[e]) % tones.size()] + (e >= 4 ? 12 : 0);
+                s.Note(keys, t0 + e * 0.5 * b, 0.6, synth::MidiToHz(note), e % 2 ? 0.07f : 0.1f,
+                       e % 2 ? 0.4f : -0.4f, Wavetable::Keys(), PluckEnv(0.4 * b, 0.18, 0.12));
+            }
+            // Bass: driving eighths with an octave jump and a fifth.
+            const int pattern[8] = {0, 0, 12, 0, 0, 7, 12, 0};
+            for (int e = 0; e < 8; ++e)
+                s.Note(bass, t0 + e * 0.5 * b, 0.5 * b + 0.08, synth::MidiToHz(c.root + pattern[e]),
+                       e % 2 ? 0.3f : 0.4f, 0.0f, Wavetable::Round(), PluckEnv(0.4 * b, 0.22, 0.06));
+            // Drums: kick on one, the and of two, and three; snare on the backbeat.
+            s.Kick(drums, t0, 0.8f);
+            s.Kick(drums, t0 + 1.5 * b, 0.45f);
+            s.Kick(drums, t0 + 2 * b, 0.7f);
+            s.Snare(drums, t0 + b, 0.35f, false, 3000u + static_cast<uint32_t>(bar * 2));
+            s.Snare(drums, t0 + 3 * b, 0.35f, false, 3001u + static_cast<uint32_t>(bar * 2));
+            if (bar % 4 == 3) {  // a small fill into each phrase
+                s.Snare(drums, t0 + 3.5 * b, 0.18f, false, 3500u + static_cast<uint32_t>(bar));
+                s.Snare(drums, t0 + 3.75 * b, 0.24f, false, 3600u + static_cast<uint32_t>(bar));
+            }
+            for (int e = 0; e < 8; ++e) {
+                const bool open = bar % 4 == 3 && e == 7;
+                s.Hat(drums, t0 + e * 0.5 * b, e % 2 ? 0.11f : 0.07f, open ? 0.14 : 0.028, -0.3f,
+                      4000u + static_cast<uint32_t>(bar * 8 + e));
+            }
         }
-        // Bass: driving eighths with an octave jump and a fifth.
-        const int pattern[8] = {0, 0, 12, 0, 0, 7, 12, 0};
-        for (int e = 0; e < 8; ++e)
-            s.Note(bass, t0 + e * 0.5 * b, 0.5 * b + 0.08, synth::MidiToHz(c.root + pattern[e]),
-                   e % 2 ? 0.3f : 0.4f, 0.0f, Wavetable::Round(), PluckEnv(0.4 * b, 0.22, 0.06));
-        // Drums: kick on one, the and of two, and three; snare on the backbeat.
-        s.Kick(drums, t0, 0.8f);
-        s.Kick(drums, t0 + 1.5 * b, 0.45f);
-        s.Kick(drums, t0 + 2 * b, 0.7f);
-        s.Snare(drums, t0 + b, 0.35f, false, 3000u + static_cast<uint32_t>(bar * 2));
-        s.Snare(drums, t0 + 3 * b, 0.35f, false, 3001u + static_cast<uint32_t>(bar * 2));
-        if (bar % 4 == 3) {  // a small fill into each phrase
-            s.Snare(drums, t0 + 3.5 * b, 0.18f, false, 3500u + static_cast<uint32_t>(bar));
-            s.Snare(drums, t0 + 3.75 * b, 0.24f, false, 3600u + static_cast<uint32_t>(bar));
+        if (!stop && !lead.silent())
+            Melody(s, lead, song,
+                   {{0, 0.5, 1, 2, 3},
+                    {0, 1, 1.5, 2, 3.5},
+                    {0, 1.5, 2, 2.5, 3},
+                    {0, 0.5, 1.5, 2, 3},
+                    {0, 2, 2.5, 3},
+                    {0, 1, 2, 3}},
+                   0.16f, 0.05f, Wavetable::Soft(), 0.005);
+        Cancelled(cancel, stop);
+        return !stop;
+    };
+    const auto effects = [&](size_t layer, LoopBuffer& buf) {
+        if (layer == 0) s.Soften(buf, 1300.0);
+        if (layer == 1) s.Echo(buf, 0.75 * b, 0.25f, 0.25f);
+        if (layer == 3) {
+            s.Soften(buf, 3500.0);
+            s.Echo(buf, 0.75 * b, 0.3f, 0.3f);
         }
-        for (int e = 0; e < 8; ++e) {
-            const bool open = bar % 4 == 3 && e == 7;
-            s.Hat(drums, t0 + e * 0.5 * b, e % 2 ? 0.11f : 0.07f, open ? 0.14 : 0.028, -0.3f,
-                  4000u + static_cast<uint32_t>(bar * 8 + e));
-        }
-    }
-    if (!stop)
-        Melody(s, lead, song,
-               {{0, 0.5, 1, 2, 3},
-                {0, 1, 1.5, 2, 3.5},
-                {0, 1.5, 2, 2.5, 3},
-                {0, 0.5, 1.5, 2, 3},
-                {0, 2, 2.5, 3},
-                {0, 1, 2, 3}},
-               0.16f, 0.05f, Wavetable::Soft(), 0.005);
-    Cancelled(cancel, stop);
-    if (stop) return std::nullopt;
-    s.Soften(pad, 1300.0);
-    s.Soften(lead, 3500.0);
-    s.Echo(keys, 0.75 * b, 0.25f, 0.25f);
-    s.Echo(lead, 0.75 * b, 0.3f, 0.3f);
-    return Finish(clips::GameplayMusic, sr, {&pad, &keys, &bass, &lead, &drums},
-                  {1.0f, 0.9f, 1.0f, 1.0f, 1.0f});
+    };
+    return MixLayers(clips::GameplayMusic, s, {1.0f, 0.9f, 1.0f, 1.0f, 1.0f}, write, effects);
 }
 
 }  // namespace eng

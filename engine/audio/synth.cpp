@@ -1,8 +1,22 @@
 #include "engine/audio/synth.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
 
 namespace eng::synth {
+
+void* MapPages(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p;
+}
+
+void UnmapPages(void* p, size_t bytes) {
+    if (p && bytes) munmap(p, bytes);
+}
 
 Wavetable::Wavetable(const std::vector<float>& amplitudes) : table_(kSize + 1, 0.0f) {
     for (int i = 0; i < kSize; ++i) {

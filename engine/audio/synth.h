@@ -79,22 +79,47 @@ struct Adsr {
     double Length(double hold) const { return hold + release; }
 };
 
+// Pages straight from the system for the composer's big scratch buffers:
+// handed back whole when freed, instead of staying with the allocator (whose
+// heap a thread's freed megabytes would otherwise keep resident).
+void* MapPages(size_t bytes);
+void UnmapPages(void* p, size_t bytes);
+template <class T>
+struct PageAllocator {
+    using value_type = T;
+    PageAllocator() = default;
+    template <class U>
+    PageAllocator(const PageAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(MapPages(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { UnmapPages(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PageAllocator<U>&) const {
+        return true;
+    }
+};
+using Samples = std::vector<float, PageAllocator<float>>;
+
 // A stereo buffer that wraps: whatever is written past the end lands at the
-// start, so notes ringing over the loop point continue seamlessly.
+// start, so notes ringing over the loop point continue seamlessly. A silent
+// buffer (made with no frames) has no storage and takes nothing: the composer
+// renders one layer at a time by silencing the others.
 class LoopBuffer {
   public:
     explicit LoopBuffer(size_t frames) : data_(frames * 2, 0.0f) {}
+    static LoopBuffer Silent() { return LoopBuffer(0); }
+    bool silent() const { return data_.empty(); }
     size_t frames() const { return data_.size() / 2; }
     void Add(size_t frame, float left, float right) {
+        if (data_.empty()) return;
         const size_t i = (frame % frames()) * 2;
         data_[i] += left;
         data_[i + 1] += right;
     }
-    std::vector<float>& data() { return data_; }
-    const std::vector<float>& data() const { return data_; }
+    Samples& data() { return data_; }
+    const Samples& data() const { return data_; }
 
   private:
-    std::vector<float> data_;
+    Samples data_;
 };
 
 // Equal-power pan: -1 left, 0 centre, 1 right.

@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <atomic>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -15,9 +16,29 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::WorldMatrix() const {
+namespace {
+// One counter for every transform: a version is never reused, so a parent
+// swapped for another at the same address cannot pass for the old one.
+std::atomic<uint64_t> g_worldVersions{0};
+}  // namespace
+
+const glm::mat4& Transform::WorldMatrix() const {
     const GameObject* parent = owner_->parent();
-    return parent ? parent->transform().WorldMatrix() * LocalMatrix() : LocalMatrix();
+    const Transform* up = parent ? &parent->transform() : nullptr;
+    const uint64_t upVersion = up ? up->worldVersion() : 0;
+    // The pose fields are public, so the cache compares them rather than
+    // trusting every writer to say it changed them.
+    if (worldVersion_ != 0 && up == cachedParent_ && upVersion == cachedParentVersion_ &&
+        localPosition == cachedPosition_ && localRotation == cachedRotation_ && localScale == cachedScale_)
+        return world_;
+    world_ = up ? up->world_ * LocalMatrix() : LocalMatrix();
+    cachedPosition_ = localPosition;
+    cachedRotation_ = localRotation;
+    cachedScale_ = localScale;
+    cachedParent_ = up;
+    cachedParentVersion_ = upVersion;
+    worldVersion_ = g_worldVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    return world_;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -28,7 +29,15 @@ class Transform {
     GameObject& gameObject() const { return *owner_; }
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 WorldMatrix() const;
+    // Cached: recomputed only when this transform's local pose, its parent or
+    // the parent's world matrix changed since the last call.
+    const glm::mat4& WorldMatrix() const;
+    // Changes whenever WorldMatrix() does (never the same for two different
+    // matrices of one transform), so a reader can keep what it derived from it.
+    uint64_t worldVersion() const {
+        WorldMatrix();
+        return worldVersion_;
+    }
 
     glm::vec3 position() const;  // world space, metres
     void SetPosition(const glm::vec3& world);
@@ -48,6 +57,14 @@ class Transform {
 
   private:
     GameObject* owner_;
+    // The pose the cached world matrix was made from.
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::vec3 cachedPosition_{0.0f};
+    mutable glm::quat cachedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 cachedScale_{1.0f};
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable uint64_t cachedParentVersion_ = 0;
+    mutable uint64_t worldVersion_ = 0;  // 0: never computed
 };
 
 }  // namespace eng

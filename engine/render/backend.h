@@ -34,7 +34,8 @@ class RenderBackend {
     virtual void RedrawCanvas(int width, int height, RenderStats& stats) = 0;
 };
 
-// Nothing drawn, no GL: canvas calls are accepted and counted.
+// Nothing drawn, no GL: canvas calls are accepted and counted (draw calls as
+// the GL canvas batches them, so headless runs know what the HUD costs).
 std::unique_ptr<RenderBackend> MakeNullBackend(int width, int height);
 // OpenGL 3.3 core (GLES 3.0 shaders); needs a current context. Null, with
 // the reason in `error`, when shaders do not compile.

@@ -35,6 +35,10 @@ class Camera : public Component {
     // A ray from the camera through a screen pixel (origin top-left).
     void ScreenPointToRay(const glm::vec2& pixel, const glm::vec2& screen, glm::vec3& origin,
                           glm::vec3& direction) const;
+
+    // Join and leave the world's RenderRegistry.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

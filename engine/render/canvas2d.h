@@ -27,6 +27,14 @@ class Canvas2D {
     virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) = 0;
     // Replaces the pixels of a texture of the same size (a glyph atlas that grows).
     virtual void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) = 0;
+    // Replaces rows [firstRow, firstRow + rows) of it; `rgba8` is the whole
+    // image. A glyph page that gained a few glyphs sends only their rows.
+    virtual void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rgba8,
+                                   int firstRow, int rows) {
+        (void)firstRow;
+        (void)rows;
+        UpdateTexture(texture, width, height, rgba8);
+    }
     virtual void DestroyTexture(TextureHandle texture) = 0;
 
     // A quad: `rect` on screen, `uv` = {u0, v0, u1, v1} in the texture (v down),

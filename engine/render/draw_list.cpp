@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
-#include <set>
 #include <string>
 
 #include "engine/core/log.h"
@@ -15,6 +14,8 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/render_tier.h"
 
 namespace eng {
 namespace {
@@ -22,13 +23,6 @@ namespace {
 glm::vec3 Rgb(const glm::vec4& c) {
     return {c.x, c.y, c.z};
 }
-
-struct Candidate {
-    DrawItem item;
-    glm::vec3 center;
-    float radius;
-    int layer;
-};
 
 using Planes = std::array<glm::vec4, 6>;
 
@@ -56,51 +50,20 @@ bool SphereVisible(const Planes& planes, const glm::vec3& c, float r) {
     return true;
 }
 
-// One walk over the world gathers the cameras too: the world is walked whole
-// for every search, and this runs every frame.
-void CollectRenderers(World& world, std::vector<Camera*>& cameras, std::vector<Candidate>& meshes,
-                      std::vector<const LineRenderer*>& lines,
-                      std::vector<const ParticleSystem*>& particles) {
-    world.ForEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components()) {
-            if (!c->alive() || !c->enabled()) continue;
-            if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-                cameras.push_back(cam);
-            } else if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                auto mesh = r->ResolveMesh();
-                if (!mesh && !r->mesh.empty()) {
-                    static std::set<std::string> reported;  // main thread only
-                    if (reported.insert(r->mesh).second)
-                        log::Warning("render: no built-in mesh '" + r->mesh + "'");
-                }
-                if (!mesh || mesh->indices.empty()) continue;
-                // The capsule is two units tall so its caps stay round.
-                const glm::vec3 scale = r->mesh == "capsule" ? r->size * glm::vec3(1, 0.5f, 1) : r->size;
-                Candidate k;
-                k.item.model = glm::scale(o.transform().WorldMatrix(), scale);
-                const glm::vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-                k.center = glm::vec3(k.item.model * glm::vec4((lo + hi) * 0.5f, 1.0f));
-                const float stretch = std::max({glm::length(glm::vec3(k.item.model[0])),
-                                                glm::length(glm::vec3(k.item.model[1])),
-                                                glm::length(glm::vec3(k.item.model[2]))});
-                k.radius = glm::length(hi - lo) * 0.5f * stretch;
-                k.item.mesh = std::move(mesh);
-                k.item.material = r->material();
-                k.item.castShadows = r->castShadows;
-                k.item.receiveShadows = r->receiveShadows;
-                k.item.transparent = k.item.material.color.w < 0.999f;
-                k.item.mirrored = glm::determinant(glm::mat3(k.item.model)) < 0.0f;
-                k.layer = o.layer;
-                meshes.push_back(std::move(k));
-            } else if (auto* l = dynamic_cast<LineRenderer*>(c.get())) {
-                lines.push_back(l);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
-                if (!ps->particles().empty()) particles.push_back(ps);
-            }
-        }
-    });
+// Items that one instanced call can draw share a key; the shadow pass
+// needs only the mesh and the winding to agree.
+uint64_t BatchKey(const DrawItem& d, bool shadowPass) {
+    const uint64_t mesh = d.meshId, mirrored = d.mirrored ? 1 : 0;
+    if (shadowPass) return mesh << 1 | mirrored;
+    return static_cast<uint64_t>(d.mainTexture) << 50 | static_cast<uint64_t>(d.decalTexture) << 34 |
+           mesh << 2 | mirrored << 1 | (d.receiveShadows ? 1 : 0);
 }
+
+struct Keyed {
+    uint64_t key;
+    float distance;
+    const DrawItem* item;
+};
 
 // `solid` quads carry the centre as every uv, which the shader draws without
 // the round falloff of a particle.
@@ -149,7 +112,7 @@ glm::mat4 LightMatrix(const Environment& env) {
     const float d = env.shadowDistance;
     glm::mat4 view = glm::lookAt(env.shadowFocus - dir * (d * 2.0f), env.shadowFocus, up);
     // Snap the focus to whole shadow texels so edges do not crawl as it moves.
-    const float texel = 2.0f * d / 2048.0f;
+    const float texel = 2.0f * d / static_cast<float>(env.shadowMapSize);
     glm::vec4 origin = view * glm::vec4(env.shadowFocus, 1.0f);
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
@@ -163,22 +126,27 @@ Environment ReadEnvironment(World& world, bool& focused) {
     static const Light defaultSun;
     static const RenderSettings defaultSettings;
     Environment env;
-    const Light* sun = world.FindObjectOfType<Light>();
-    if (sun && !sun->enabled()) sun = nullptr;
+    const RenderRegistry& registry = RenderRegistry::Of(world);
+    const Light* sun = registry.lights.empty() ? nullptr : registry.lights.front();
     env.sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::normalize(env.sunDirection);
     const Light& s = sun ? *sun : defaultSun;
     env.sunColor = Rgb(s.color) * s.intensity;
     env.shadows = s.shadows;
     env.shadowStrength = s.shadowStrength;
-    const RenderSettings* found = world.FindObjectOfType<RenderSettings>();
+    const RenderSettings* found = registry.settings.empty() ? nullptr : registry.settings.front();
     const RenderSettings& rs = found ? *found : defaultSettings;
     env.skyColor = Rgb(rs.skyColor);
     env.horizonColor = Rgb(rs.horizonColor);
     env.groundColor = Rgb(rs.groundColor);
     env.ambientIntensity = rs.ambientIntensity;
     env.fogColor = Rgb(rs.fogColor);
-    env.fogStart = rs.fogStart;
-    env.fogEnd = std::max(rs.fogEnd, rs.fogStart + 0.01f);
+    // A lower tier pulls the fog in and stops drawing where it hides everything.
+    const RenderTierLook look = LookOf(CurrentRenderTier());
+    env.fogStart = rs.fogStart * look.distanceScale;
+    env.fogEnd = std::max(rs.fogEnd * look.distanceScale, env.fogStart + 0.01f);
+    env.shadowMapSize = look.shadowMapSize;
+    env.shadowTaps = look.shadowTaps;
+    env.drawDistance = look.cullBeyondFog ? env.fogEnd : 0.0f;
     env.shadowDistance = std::max(rs.shadowDistance, 1.0f);
     focused = rs.focus && rs.focus->alive();
     if (focused) env.shadowFocus = rs.focus->transform().position();
@@ -192,20 +160,39 @@ Environment ReadEnvironment(World& world) {
     return ReadEnvironment(world, focused);
 }
 
+void BatchItems(const std::vector<const DrawItem*>& items, bool shadowPass, std::vector<DrawBatch>& out) {
+    out.clear();
+    uint64_t key = 0;
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const uint64_t k = BatchKey(*items[i], shadowPass);
+        if (out.empty() || k != key) {
+            out.push_back({i, 0});
+            key = k;
+        }
+        ++out.back().count;
+    }
+}
+
 void BuildFrame(World& world, int width, int height, FrameData& frame, const GameObject* focus) {
     frame.width = width;
     frame.height = height;
+    frame.renderScale = LookOf(CurrentRenderTier()).renderScale;
+    frame.items.clear();
     frame.shadowCasters.clear();
+    frame.shadowBatches.clear();
     bool hasFocus = false;
     frame.environment = ReadEnvironment(world, hasFocus);
+    const RenderRegistry& registry = RenderRegistry::Of(world);
 
-    std::vector<Camera*> cameras;
-    std::vector<Candidate> meshes;
-    std::vector<const LineRenderer*> lines;
-    std::vector<const ParticleSystem*> particles;
-    CollectRenderers(world, cameras, meshes, lines, particles);
+    // Scratch kept between frames (main thread only), so a frame allocates nothing.
+    static std::vector<Camera*> cameras;
+    static std::vector<Planes> frusta;
+    static std::vector<uint32_t> seenBy;  // per item: bit 0 shadow pass, bit 1 + i camera i
+    static std::vector<Keyed> keyed;
+    cameras.assign(registry.cameras.begin(), registry.cameras.end());
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (cameras.size() > 31) cameras.resize(31);  // one bit each
 
     // Without a focus the shadows cover what the first camera looks at.
     if (!hasFocus && focus && focus->alive()) {
@@ -220,24 +207,16 @@ void BuildFrame(World& world, int width, int height, FrameData& frame, const Gam
         frame.environment.shadowFocus = t.position() + ahead * (frame.environment.shadowDistance * 0.5f);
     }
     frame.lightViewProjection = LightMatrix(frame.environment);
-    if (frame.environment.shadows) {
-        // Only what some camera can see casts: a layer kept for another view stays out.
-        int seen = 0;
-        for (const Camera* cam : cameras)
-            seen |= cam->cullingMask;
-        const Planes box = FrustumPlanes(frame.lightViewProjection);
-        for (const auto& k : meshes)
-            if (k.item.castShadows && !k.item.transparent && ((seen >> k.layer) & 1) != 0 &&
-                SphereVisible(box, k.center, k.radius))
-                frame.shadowCasters.push_back(k.item);
-    }
 
     // Views are kept from the last frame so their lists keep their storage.
     frame.cameras.resize(cameras.size());
+    frusta.resize(cameras.size());
+    int seenLayers = 0;  // only what some camera can see casts: a layer kept for another view stays out
     for (size_t i = 0; i < cameras.size(); ++i) {
         const Camera* cam = cameras[i];
         CameraView& view = frame.cameras[i];
         view.opaque.clear();
+        view.opaqueBatches.clear();
         view.transparent.clear();
         view.billboards.clear();
         const glm::vec4 r = cam->rect;
@@ -251,22 +230,90 @@ void BuildFrame(World& world, int width, int height, FrameData& frame, const Gam
         view.clearFlags = cam->clearFlags;
         view.backgroundColor = cam->backgroundColor;
         view.farClip = cam->farClipPlane;
-        const Planes planes = FrustumPlanes(view.projection * view.view);
-        for (const auto& k : meshes) {
-            if (!cam->SeesLayer(k.layer) || !SphereVisible(planes, k.center, k.radius)) continue;
-            DrawItem item = k.item;
-            item.viewDistance = glm::length(k.center - view.position);
-            (item.transparent ? view.transparent : view.opaque).push_back(std::move(item));
+        frusta[i] = FrustumPlanes(view.projection * view.view);
+        seenLayers |= cam->cullingMask;
+    }
+
+    // One pass over the registered renderers: each becomes an item once, if
+    // the shadow pass or some camera draws it.
+    const bool shadows = frame.environment.shadows;
+    const Planes box = FrustumPlanes(frame.lightViewProjection);
+    const float drawDistance = frame.environment.drawDistance;
+    seenBy.clear();
+    for (MeshRenderer* r : registry.meshes) {
+        const MeshRenderer::Drawn* d = r->Refresh();
+        if (!d) continue;
+        const int layer = r->gameObject().layer;
+        const bool transparent = d->color.w < 0.999f;
+        uint32_t seen = 0;
+        if (shadows && r->castShadows && !transparent && ((seenLayers >> layer) & 1) != 0 &&
+            SphereVisible(box, d->center, d->radius))
+            seen |= 1;
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            if (!cameras[i]->SeesLayer(layer) || !SphereVisible(frusta[i], d->center, d->radius)) continue;
+            if (drawDistance > 0.0f &&
+                glm::length(d->center - frame.cameras[i].position) - d->radius > drawDistance)
+                continue;
+            seen |= 2u << i;
         }
-        // Front to back saves fill on opaque; back to front blends right.
-        std::sort(view.opaque.begin(), view.opaque.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.viewDistance < b.viewDistance; });
+        if (!seen) continue;
+        DrawItem& item = frame.items.emplace_back();
+        item.mesh = d->mesh;
+        item.meshId = d->mesh->renderId();
+        item.model = d->model;
+        item.color = d->color;
+        item.uvTransform = d->uvTransform;
+        item.mainTexture = d->mainTexture;
+        item.decalTexture = d->decalTexture;
+        item.center = d->center;
+        item.radius = d->radius;
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
+        item.transparent = transparent;
+        item.mirrored = d->mirrored;
+        seenBy.push_back(seen);
+    }
+
+    // Lists of pointers sorted by key: batches fall out as runs.
+    keyed.clear();
+    for (size_t j = 0; j < frame.items.size(); ++j)
+        if (seenBy[j] & 1) keyed.push_back({BatchKey(frame.items[j], true), 0.0f, &frame.items[j]});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (const Keyed& k : keyed)
+        frame.shadowCasters.push_back(k.item);
+    BatchItems(frame.shadowCasters, true, frame.shadowBatches);
+
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        CameraView& view = frame.cameras[i];
+        const uint32_t bit = 2u << i;
+        keyed.clear();
+        for (size_t j = 0; j < frame.items.size(); ++j) {
+            if (!(seenBy[j] & bit)) continue;
+            const DrawItem& item = frame.items[j];
+            const float distance = glm::length(item.center - view.position);
+            if (item.transparent)
+                view.transparent.push_back(&item);
+            else
+                keyed.push_back({BatchKey(item, false), distance, &item});
+        }
+        // Opaque by state, near to far within one batch (state changes cost more
+        // than overdraw now that the sky comes last); transparent back to front.
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return a.key != b.key ? a.key < b.key : a.distance < b.distance;
+        });
+        for (const Keyed& k : keyed)
+            view.opaque.push_back(k.item);
+        BatchItems(view.opaque, false, view.opaqueBatches);
+        const glm::vec3 eye = view.position;
         std::sort(view.transparent.begin(), view.transparent.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
-        for (const LineRenderer* l : lines)
-            AddLine(view, *l, l->gameObject().layer, *cam);
-        for (const ParticleSystem* ps : particles)
-            AddParticles(view, *ps, *cam);
+                  [&eye](const DrawItem* a, const DrawItem* b) {
+                      return glm::length(a->center - eye) > glm::length(b->center - eye);
+                  });
+        const Camera& cam = *cameras[i];
+        for (const LineRenderer* l : registry.lines)
+            AddLine(view, *l, l->gameObject().layer, cam);
+        for (const ParticleSystem* ps : registry.particles)
+            if (!ps->particles().empty()) AddParticles(view, *ps, cam);
     }
 }
 

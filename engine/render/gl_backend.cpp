@@ -1,10 +1,10 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -16,8 +16,6 @@
 namespace eng {
 namespace {
 
-constexpr int kShadowSize = 2048;
-
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -26,9 +24,9 @@ struct GpuMesh {
 
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
-    GLint model, normalMatrix, viewProjection, lightViewProjection, uvTransform, color, sunDirection,
-        sunColor, skyColor, groundColor, ambient, fogColor, fogRange, cameraPosition, shadowStrength,
-        shadowTexel, cutout, mainTex, decalTex, shadowMap, normalOffset;
+    GLint viewProjection, lightViewProjection, sunDirection, sunColor, skyColor, groundColor, ambient,
+        fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, shadowTaps, cutout, mainTex,
+        decalTex, shadowMap, normalOffset;
 };
 
 class GlBackend : public RenderBackend {
@@ -50,23 +48,34 @@ class GlBackend : public RenderBackend {
     }
 
   private:
-    GLuint Texture(const std::string& name, GLuint fallback);
+    bool SizeShadowMap(int size);
+    bool SizeSceneTarget(int width, int height);
+    GLuint Texture(uint16_t id, GLuint fallback) const;
+    // Writes the instances of `items` into the instance buffer; batches then
+    // point their attributes at their part of it.
+    void UploadInstances(const std::vector<const DrawItem*>& items);
+    void BindInstances(const GpuMesh& mesh, uint32_t first);
     void DrawShadows(const FrameData& frame, RenderStats& stats);
     void DrawSky(const FrameData& frame, const CameraView& view, RenderStats& stats);
-    void DrawItems(const FrameData& frame, const CameraView& view, const std::vector<DrawItem>& items,
-                   bool blend, RenderStats& stats);
+    void DrawItems(const FrameData& frame, const CameraView& view, const std::vector<const DrawItem*>& items,
+                   const std::vector<DrawBatch>* batches, bool blend, RenderStats& stats);
     void DrawBillboards(const FrameData& frame, const CameraView& view, RenderStats& stats);
 
     GLuint lit_ = 0, shadow_ = 0, sky_ = 0, billboard_ = 0;
     LitUniforms u_{};
-    GLint shadowModel_ = -1, shadowLvp_ = -1;
+    GLint shadowLvp_ = -1;
     GLint skyInverse_ = -1, skySky_ = -1, skyHorizon_ = -1, skyFog_ = -1, skySunDir_ = -1, skySunColor_ = -1;
     GLint bbViewProjection_ = -1, bbLight_ = -1, bbFogColor_ = -1, bbFogRange_ = -1, bbCamera_ = -1;
     GLuint emptyVao_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    // The 3D views of a tier with a render scale under 1 go here first.
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     GLuint white_ = 0, clear_ = 0;
-    std::unordered_map<std::string, GLuint> textures_;
-    std::unordered_set<std::string> unknownTextures_;  // each reported once
+    std::vector<GLuint> textures_;  // by TextureId - 1
+    GLuint instanceVbo_ = 0;
+    std::vector<float> instances_;
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     gl::GlCanvas canvas_;
 };
@@ -79,18 +88,15 @@ bool GlBackend::Init(std::string& error) {
     if (!lit_ || !shadow_ || !sky_ || !billboard_ || !canvas_.Init(error)) return false;
 
     auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    u_ = {at(lit_, "uModel"),          at(lit_, "uNormalMatrix"),
-          at(lit_, "uViewProjection"), at(lit_, "uLightViewProjection"),
-          at(lit_, "uUvTransform"),    at(lit_, "uColor"),
+    u_ = {at(lit_, "uViewProjection"), at(lit_, "uLightViewProjection"),
           at(lit_, "uSunDirection"),   at(lit_, "uSunColor"),
           at(lit_, "uSkyColor"),       at(lit_, "uGroundColor"),
           at(lit_, "uAmbient"),        at(lit_, "uFogColor"),
           at(lit_, "uFogRange"),       at(lit_, "uCameraPosition"),
           at(lit_, "uShadowStrength"), at(lit_, "uShadowTexel"),
-          at(lit_, "uCutout"),         at(lit_, "uMainTex"),
-          at(lit_, "uDecalTex"),       at(lit_, "uShadowMap"),
-          at(lit_, "uNormalOffset")};
-    shadowModel_ = at(shadow_, "uModel");
+          at(lit_, "uShadowTaps"),     at(lit_, "uCutout"),
+          at(lit_, "uMainTex"),        at(lit_, "uDecalTex"),
+          at(lit_, "uShadowMap"),      at(lit_, "uNormalOffset")};
     shadowLvp_ = at(shadow_, "uLightViewProjection");
     skyInverse_ = at(sky_, "uInverseViewProjection");
     skySky_ = at(sky_, "uSkyColor");
@@ -122,24 +128,8 @@ bool GlBackend::Init(std::string& error) {
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    if (!SizeShadowMap(2048)) {
         error = "the shadow map framebuffer is incomplete";
         return false;
     }
@@ -151,18 +141,77 @@ bool GlBackend::Init(std::string& error) {
     MakeProceduralTextures();
     for (const std::string& name : ProceduralTextureNames())
         if (const Image* img = ProceduralTexture(name))
-            textures_[name] = gl::MakeTexture(img->width, img->height, img->rgba.data(), GL_REPEAT, true);
+            textures_.push_back(gl::MakeTexture(img->width, img->height, img->rgba.data(), GL_REPEAT, true));
+        else
+            textures_.push_back(0);
+    glGenBuffers(1, &instanceVbo_);
     return true;
 }
 
+// The map is re-made when the tier asks for another size; the framebuffer keeps it.
+bool GlBackend::SizeShadowMap(int size) {
+    if (size == shadowSize_) return true;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) return false;
+    shadowSize_ = size;
+    return true;
+}
+
+// Colour and depth for views drawn below the screen's resolution; false
+// leaves them to draw straight to the screen.
+bool GlBackend::SizeSceneTarget(int width, int height) {
+    if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return true;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    log::Warning("render: no lower-resolution target; drawing at full size");
+    return false;
+}
+
 GlBackend::~GlBackend() {
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
+    }
     for (auto& [id, m] : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    for (auto& [name, tex] : textures_)
-        glDeleteTextures(1, &tex);
+    for (GLuint tex : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &clear_);
     glDeleteTextures(1, &shadowMap_);
@@ -224,6 +273,11 @@ void GlBackend::UploadMesh(uint32_t id, const Mesh& mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        // Model matrix, colour and uv transform per instance; pointed at by each batch.
+        for (GLuint k = 4; k < 10; ++k) {
+            glEnableVertexAttribArray(k);
+            glVertexAttribDivisor(k, 1);
+        }
     }
     glBindVertexArray(0);
     g.vertexBytes = vbytes;
@@ -240,17 +294,44 @@ void GlBackend::DestroyMesh(uint32_t id) {
     meshes_.erase(it);
 }
 
-GLuint GlBackend::Texture(const std::string& name, GLuint fallback) {
-    if (name.empty()) return fallback;
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    if (unknownTextures_.insert(name).second) log::Warning("render: no texture named '" + name + "'");
-    return fallback;
+GLuint GlBackend::Texture(uint16_t id, GLuint fallback) const {
+    // Unknown names were reported when their renderer resolved them.
+    if (id == 0 || id > textures_.size() || !textures_[id - 1u]) return fallback;
+    return textures_[id - 1u];
+}
+
+// Per instance: the model matrix, the colour and the uv transform.
+constexpr int kInstanceFloats = 24;
+
+void GlBackend::UploadInstances(const std::vector<const DrawItem*>& items) {
+    instances_.resize(items.size() * kInstanceFloats);
+    float* out = instances_.data();
+    for (const DrawItem* item : items) {
+        const float* m = glm::value_ptr(item->model);
+        std::copy(m, m + 16, out);
+        std::copy(glm::value_ptr(item->color), glm::value_ptr(item->color) + 4, out + 16);
+        std::copy(glm::value_ptr(item->uvTransform), glm::value_ptr(item->uvTransform) + 4, out + 20);
+        out += kInstanceFloats;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+// GLES 3.0 has no base instance: each batch moves the attributes instead.
+void GlBackend::BindInstances(const GpuMesh& mesh, uint32_t first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = static_cast<size_t>(first) * kInstanceFloats * sizeof(float);
+    for (GLuint k = 0; k < 6; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
 }
 
 void GlBackend::DrawShadows(const FrameData& frame, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -259,25 +340,30 @@ void GlBackend::DrawShadows(const FrameData& frame, RenderStats& stats) {
     glCullFace(GL_FRONT);
     glUseProgram(shadow_);
     glUniformMatrix4fv(shadowLvp_, 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
-    for (const DrawItem& item : frame.shadowCasters) {
+    UploadInstances(frame.shadowCasters);
+    for (const DrawBatch& b : frame.shadowBatches) {
+        const DrawItem& item = *frame.shadowCasters[b.first];
         auto it = meshes_.find(item.meshId);
         if (it == meshes_.end() || it->second.indexCount == 0) continue;
-        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(item.model));
         glFrontFace(item.mirrored ? GL_CW : GL_CCW);
-        glBindVertexArray(it->second.vao);
-        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(it->second, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
-        stats.triangles += it->second.indexCount / 3;
+        stats.triangles += static_cast<int64_t>(it->second.indexCount / 3) * b.count;
     }
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::DrawSky(const FrameData& frame, const CameraView& view, RenderStats& stats) {
     const Environment& e = frame.environment;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque geometry at the far plane: only pixels nothing
+    // covered are shaded, once.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky_);
     const glm::mat4 inverse = glm::inverse(view.projection * view.view);
     glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -290,10 +376,13 @@ void GlBackend::DrawSky(const FrameData& frame, const CameraView& view, RenderSt
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.triangles;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const std::vector<DrawItem>& items,
+// `batches` null: one call per item (transparent, in their order).
+void GlBackend::DrawItems(const FrameData& frame, const CameraView& view,
+                          const std::vector<const DrawItem*>& items, const std::vector<DrawBatch>* batches,
                           bool blend, RenderStats& stats) {
     if (items.empty()) return;
     const Environment& e = frame.environment;
@@ -320,21 +409,27 @@ void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const 
     glUniform3fv(u_.fogColor, 1, glm::value_ptr(e.fogColor));
     glUniform2f(u_.fogRange, e.fogStart, e.fogEnd);
     glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(view.position));
-    glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(kShadowSize));
+    glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+    glUniform1i(u_.shadowTaps, e.shadowTaps);
     // Two shadow texels in world units.
-    glUniform1f(u_.normalOffset, 4.0f * e.shadowDistance / static_cast<float>(kShadowSize));
+    glUniform1f(u_.normalOffset, 4.0f * e.shadowDistance / static_cast<float>(shadowSize_));
     glUniform1i(u_.mainTex, 0);
     glUniform1i(u_.decalTex, 1);
     glUniform1i(u_.shadowMap, 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    UploadInstances(items);
+    glUniform1f(u_.cutout, blend ? 0.0f : 1.0f);
     GLuint boundMain = 0, boundDecal = 0;
     bool mirrored = false;
-    for (const DrawItem& item : items) {
+    float strength = -1.0f;
+    const size_t count = batches ? batches->size() : items.size();
+    for (size_t i = 0; i < count; ++i) {
+        const DrawBatch b = batches ? (*batches)[i] : DrawBatch{static_cast<uint32_t>(i), 1};
+        const DrawItem& item = *items[b.first];
         auto it = meshes_.find(item.meshId);
         if (it == meshes_.end() || it->second.indexCount == 0) continue;
-        const Material& m = item.material;
-        const GLuint main = Texture(m.texture, white_), decal = Texture(m.decalTexture, clear_);
+        const GLuint main = Texture(item.mainTexture, white_), decal = Texture(item.decalTexture, clear_);
         if (main != boundMain) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, main);
@@ -345,21 +440,20 @@ void GlBackend::DrawItems(const FrameData& frame, const CameraView& view, const 
             glBindTexture(GL_TEXTURE_2D, decal);
             boundDecal = decal;
         }
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(u_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        glUniform4fv(u_.color, 1, glm::value_ptr(m.color));
-        glUniform1f(u_.shadowStrength, e.shadows && item.receiveShadows ? e.shadowStrength : 0.0f);
-        glUniform1f(u_.cutout, blend ? 0.0f : 1.0f);
+        const float s = e.shadows && item.receiveShadows ? e.shadowStrength : 0.0f;
+        if (s != strength) {
+            strength = s;
+            glUniform1f(u_.shadowStrength, s);
+        }
         if (item.mirrored != mirrored) {
             mirrored = item.mirrored;
             glFrontFace(mirrored ? GL_CCW : GL_CW);
         }
-        glBindVertexArray(it->second.vao);
-        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(it->second, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
-        stats.triangles += it->second.indexCount / 3;
+        stats.triangles += static_cast<int64_t>(it->second.indexCount / 3) * b.count;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -396,45 +490,62 @@ void GlBackend::DrawBillboards(const FrameData& frame, const CameraView& view, R
 }
 
 void GlBackend::Draw(const FrameData& frame, RenderStats& stats) {
-    if (frame.environment.shadows && !frame.shadowCasters.empty()) {
+    const Environment& env = frame.environment;
+    if (!SizeShadowMap(env.shadowMapSize)) SizeShadowMap(2048);
+    if (env.shadows && !frame.shadowBatches.empty()) {
         DrawShadows(frame, stats);
     } else {
         // Nothing casts: an empty map reads as "lit" everywhere.
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glViewport(0, 0, frame.width, frame.height);
+    // A scale under 1 draws the views into a smaller target, stretched onto
+    // the screen before the UI, which stays sharp at full size.
+    const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(frame.width) * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(frame.height) * scale + 0.5f));
+    const bool scaled = scale < 0.999f && !frame.cameras.empty() && SizeSceneTarget(sw, sh);
+    const float k = scaled ? static_cast<float>(sw) / static_cast<float>(std::max(frame.width, 1)) : 1.0f;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo_ : 0);
+    glViewport(0, 0, scaled ? sw : frame.width, scaled ? sh : frame.height);
     glDisable(GL_SCISSOR_TEST);
     if (frame.cameras.empty()) {
-        const glm::vec3& c = frame.environment.horizonColor;
+        const glm::vec3& c = env.horizonColor;
         glClearColor(c.x, c.y, c.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
     for (const CameraView& view : frame.cameras) {
-        const auto vx = static_cast<GLint>(view.viewport.x), vy = static_cast<GLint>(view.viewport.y);
-        const auto vw = static_cast<GLsizei>(view.viewport.z), vh = static_cast<GLsizei>(view.viewport.w);
+        const auto vx = static_cast<GLint>(view.viewport.x * k), vy = static_cast<GLint>(view.viewport.y * k);
+        const auto vw = static_cast<GLsizei>(view.viewport.z * k),
+                   vh = static_cast<GLsizei>(view.viewport.w * k);
         glViewport(vx, vy, vw, vh);
         // Clears must not spill out of a camera's part of the screen.
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
         glDepthMask(GL_TRUE);
+        const bool sky =
+            view.clearFlags != "color" && view.clearFlags != "depth" && view.clearFlags != "nothing";
         if (view.clearFlags == "color") {
             glClearColor(view.backgroundColor.x, view.backgroundColor.y, view.backgroundColor.z, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (view.clearFlags == "depth") {
-            glClear(GL_DEPTH_BUFFER_BIT);
         } else if (view.clearFlags != "nothing") {
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(frame, view, stats);
         }
+        DrawItems(frame, view, view.opaque, &view.opaqueBatches, false, stats);
+        if (sky) DrawSky(frame, view, stats);
         glDisable(GL_SCISSOR_TEST);
-        DrawItems(frame, view, view.opaque, false, stats);
-        DrawItems(frame, view, view.transparent, true, stats);
+        DrawItems(frame, view, view.transparent, nullptr, true, stats);
         DrawBillboards(frame, view, stats);
     }
     glBindVertexArray(0);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, frame.width, frame.height);
 }
 
 }  // namespace

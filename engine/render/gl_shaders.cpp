@@ -90,11 +90,15 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the model matrix by columns, the material colour, the uv transform.
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUvTransform;  // xy tiling, zw offset
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform vec4 uUvTransform;  // xy tiling, zw offset
 uniform float uNormalOffset;  // metres: the shadow lookup moves off the surface, no acne on curves
 out vec3 vWorld;
 out vec3 vNormal;
@@ -103,12 +107,14 @@ out vec2 vDecalUv;
 out vec4 vColor;
 out vec4 vLight;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    // The inverse transpose keeps normals square to surfaces under uneven scale.
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vDecalUv = aUv;
-    vColor = aColor;
+    vColor = aColor * iColor;
     vLight = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
@@ -124,7 +130,6 @@ in vec4 vLight;
 uniform sampler2D uMainTex;
 uniform sampler2D uDecalTex;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
@@ -135,6 +140,7 @@ uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 uniform float uShadowStrength;  // 0 when this surface receives no shadow
 uniform float uShadowTexel;
+uniform int uShadowTaps;        // 1: one hard lookup; otherwise a soft 3x3
 uniform float uCutout;          // 1: texels under half alpha are cut away
 out vec4 fragColor;
 
@@ -142,6 +148,7 @@ float SunVisibility(float slope) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowTexel * (0.5 + 1.5 * slope);
+    if (uShadowTaps <= 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
     float lit = 0.0;
     // 3x3 taps of a filtered comparison: soft edges at nine lookups.
     for (int y = -1; y <= 1; ++y)
@@ -153,9 +160,9 @@ float SunVisibility(float slope) {
 void main() {
     vec4 base = texture(uMainTex, vUv);
     vec4 decal = texture(uDecalTex, vDecalUv);
-    // The paint colour tints the surface; mud over it keeps its own colour.
-    vec3 albedo = mix(base.rgb * vColor.rgb * uColor.rgb, decal.rgb, decal.a);
-    float alpha = base.a * vColor.a * uColor.a;
+    // The paint colour (in vColor) tints the surface; mud over it keeps its own colour.
+    vec3 albedo = mix(base.rgb * vColor.rgb, decal.rgb, decal.a);
+    float alpha = base.a * vColor.a;
     if (uCutout > 0.5 && alpha < 0.5) discard;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -181,10 +188,13 @@ void main() {
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
 }
 )";
 

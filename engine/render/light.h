@@ -15,6 +15,10 @@ class Light : public Component {
     float intensity = 1.0f;
     bool shadows = true;
     float shadowStrength = 0.75f;  // 0 = no darkening, 1 = black shadows
+
+    // Join and leave the world's RenderRegistry.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Sky, ambient light, fog and shadow range of a scene. Without one the
@@ -30,6 +34,10 @@ class RenderSettings : public Component {
     float fogEnd = 400.0f;
     float shadowDistance = 40.0f;  // half-size of the shadowed square around the focus
     ObjectRef focus;               // the shadows follow it; none = in front of the camera
+
+    // Join and leave the world's RenderRegistry.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

@@ -26,6 +26,10 @@ class LineRenderer : public Component {
 
     glm::vec3 WorldStart() const;
     glm::vec3 WorldEnd() const;
+
+    // Join and leave the world's RenderRegistry.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

@@ -1,8 +1,78 @@
 #include "engine/render/mesh.h"
 
+#include <atomic>
 #include <glm/geometric.hpp>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace eng {
+namespace {
+
+std::atomic<uint32_t> g_nextId{1};
+
+struct Watchers {
+    std::mutex mutex;
+    std::vector<std::pair<void*, Mesh::ReleaseSink>> list;
+};
+Watchers& W() {
+    static Watchers* w = new Watchers;  // outlives every static mesh
+    return *w;
+}
+
+}  // namespace
+
+Mesh::Mesh() : id_(g_nextId.fetch_add(1, std::memory_order_relaxed)) {}
+
+Mesh::Mesh(const Mesh& o)
+    : positions(o.positions),
+      normals(o.normals),
+      uvs(o.uvs),
+      colors(o.colors),
+      indices(o.indices),
+      dynamic(o.dynamic),
+      uploadCount(o.uploadCount),
+      id_(g_nextId.fetch_add(1, std::memory_order_relaxed)),
+      boundsSets_(o.boundsSets_),
+      version_(o.version_),
+      fixedBounds_(o.fixedBounds_),
+      min_(o.min_),
+      max_(o.max_) {}
+
+Mesh& Mesh::operator=(const Mesh& o) {
+    if (this == &o) return *this;
+    positions = o.positions;
+    normals = o.normals;
+    uvs = o.uvs;
+    colors = o.colors;
+    indices = o.indices;
+    dynamic = o.dynamic;
+    fixedBounds_ = o.fixedBounds_;
+    min_ = o.min_;
+    max_ = o.max_;
+    ++boundsSets_;
+    MarkChanged();  // same id, new contents: uploaded again
+    return *this;
+}
+
+Mesh::~Mesh() {
+    Watchers& w = W();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    for (auto& [owner, sink] : w.list)
+        sink(owner, id_);
+}
+
+void Mesh::Watch(void* owner, ReleaseSink sink) {
+    Watchers& w = W();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.list.emplace_back(owner, sink);
+}
+
+void Mesh::Unwatch(void* owner) {
+    Watchers& w = W();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    std::erase_if(w.list, [owner](const auto& e) { return e.first == owner; });
+}
 
 void Mesh::RecalculateNormals() {
     normals.assign(positions.size(), glm::vec3(0.0f));
@@ -23,6 +93,7 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::SetBounds(const glm::vec3& min, const glm::vec3& max) {
     fixedBounds_ = true;
+    ++boundsSets_;
     min_ = glm::min(min, max);
     max_ = glm::max(min, max);
 }

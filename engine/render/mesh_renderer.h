@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -63,6 +65,37 @@ class MeshRenderer : public Component {
     // The mesh this renderer draws: the built-in shape, or the MeshFilter's.
     // Null when mesh is "" and there is no MeshFilter, or the name is unknown.
     std::shared_ptr<Mesh> ResolveMesh() const;
+
+    // What the draw list reads each frame, refreshed only where the fields,
+    // the mesh or the transform changed since the last frame.
+    struct Drawn {
+        Mesh* mesh = nullptr;
+        glm::mat4 model{1.0f};
+        glm::vec3 center{0.0f};  // of the bounding sphere, world space
+        float radius = 0.0f;
+        glm::vec4 color{1.0f};
+        glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};  // xy tiling, zw offset
+        uint16_t mainTexture = 0, decalTexture = 0;
+        bool mirrored = false;
+    };
+    // Null when there is nothing to draw (no mesh, or one without triangles).
+    const Drawn* Refresh();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend class RenderRegistry;
+    int registrySlot_ = -1;
+    Drawn drawn_;
+    std::shared_ptr<Mesh> mesh_;  // holds it while it is drawn
+    std::string resolvedName_;
+    bool resolved_ = false;
+    std::shared_ptr<Component> filter_;  // the MeshFilter, once found
+    std::string mainName_, decalName_;
+    bool wheelTexture_ = false;
+    uint64_t poseVersion_ = 0, boundsStamp_ = 0;
+    glm::vec3 poseSize_{0.0f};
 };
 
 }  // namespace eng

@@ -40,6 +40,10 @@ class ParticleSystem : public Component {
     void Awake() override;
     void Update() override;
 
+    // Join and leave the world's RenderRegistry.
+    void OnEnable() override;
+    void OnDisable() override;
+
     // One step of the simulation (Update calls it with the frame time).
     void Simulate(float dt);
 

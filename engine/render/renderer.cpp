@@ -5,48 +5,49 @@
 
 namespace eng {
 
-Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+namespace {
+uint64_t g_renderers = 0;  // main thread only
+}
+
+// A serial, not the address: a renderer made where an old one was must not
+// take the old one's uploads for its own.
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
+    : backend_(std::move(backend)), serial_(++g_renderers) {
+    Mesh::Watch(this, &Renderer::Released);
+}
 
 Renderer::~Renderer() {
-    for (auto& [mesh, slot] : meshes_)
-        backend_->DestroyMesh(slot.id);
+    Mesh::Unwatch(this);
+    for (uint32_t id : uploaded_)
+        backend_->DestroyMesh(id);
+}
+
+void Renderer::Released(void* self, uint32_t meshId) {
+    auto* r = static_cast<Renderer*>(self);
+    std::lock_guard<std::mutex> lock(r->releasedMutex_);
+    r->released_.push_back(meshId);
 }
 
 void Renderer::UploadMeshes(RenderStats& stats) {
-    // Meshes nobody holds any more leave the backend first, so a new mesh at
-    // a recycled address is never taken for the old one.
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.owner.expired()) {
-            backend_->DestroyMesh(it->second.id);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
-        }
+    // Meshes that died leave the backend first.
+    {
+        std::lock_guard<std::mutex> lock(releasedMutex_);
+        for (uint32_t id : released_)
+            if (uploaded_.erase(id)) backend_->DestroyMesh(id);
+        released_.clear();
     }
-    auto prepare = [&](DrawItem& item) {
-        auto [it, added] = meshes_.try_emplace(item.mesh.get());
-        MeshSlot& slot = it->second;
-        if (added) {
-            slot.owner = item.mesh;
-            slot.id = nextMeshId_++;
-        }
-        // One upload per frame at most: the version is caught up here, and
-        // later items with the same mesh find it current.
-        if (slot.version != item.mesh->version()) {
-            backend_->UploadMesh(slot.id, *item.mesh);
-            ++item.mesh->uploadCount;
-            slot.version = item.mesh->version();
-            ++stats.meshUploads;
-        }
-        item.meshId = slot.id;
-    };
-    for (auto& item : frame_.shadowCasters)
-        prepare(item);
-    for (auto& view : frame_.cameras) {
-        for (auto& item : view.opaque)
-            prepare(item);
-        for (auto& item : view.transparent)
-            prepare(item);
+    // One upload per frame at most: the version is caught up here, and later
+    // items with the same mesh find it current. The state lives on the mesh,
+    // so a current mesh costs two comparisons.
+    for (DrawItem& item : frame_.items) {
+        Mesh& mesh = *item.mesh;
+        if (mesh.uploadedBy == serial_ && mesh.uploadedVersion == mesh.version()) continue;
+        if (mesh.uploadedBy != serial_) uploaded_.insert(mesh.renderId());
+        backend_->UploadMesh(mesh.renderId(), mesh);
+        ++mesh.uploadCount;
+        mesh.uploadedBy = serial_;
+        mesh.uploadedVersion = mesh.version();
+        ++stats.meshUploads;
     }
 }
 

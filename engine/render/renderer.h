@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/render/backend.h"
 #include "engine/render/canvas2d.h"
@@ -41,18 +43,16 @@ class Renderer {
     const FrameData& lastFrame() const { return frame_; }
 
   private:
-    struct MeshSlot {
-        std::weak_ptr<Mesh> owner;
-        uint32_t id = 0;
-        uint64_t version = 0;
-    };
     void UploadMeshes(RenderStats& stats);
+    static void Released(void* self, uint32_t meshId);
 
     std::unique_ptr<RenderBackend> backend_;
+    uint64_t serial_;
     RenderStats stats_;
     FrameData frame_;
-    std::unordered_map<const Mesh*, MeshSlot> meshes_;
-    uint32_t nextMeshId_ = 1;
+    std::unordered_set<uint32_t> uploaded_;  // mesh ids the backend holds
+    std::mutex releasedMutex_;               // meshes may die on a builder's thread
+    std::vector<uint32_t> released_;
     std::weak_ptr<GameObject> focus_;
 };
 

@@ -237,6 +237,13 @@ const std::vector<std::string>& ProceduralTextureNames() {
     return names;
 }
 
+TextureId TextureIdOf(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto& names = ProceduralTextureNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? kUnknownTexture : static_cast<TextureId>(it - names.begin() + 1);
+}
+
 namespace {
 
 struct Made {

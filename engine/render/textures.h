@@ -20,6 +20,11 @@ struct Image {
 //   body mud decals, clean to muddiest: "body_mud_0" .. "body_mud_3"
 //   helpers: "white", "checker"
 const std::vector<std::string>& ProceduralTextureNames();
+// A texture by number, so a frame never looks one up by name: 0 = none,
+// n = ProceduralTextureNames()[n - 1], kUnknownTexture for a name not made.
+using TextureId = uint16_t;
+inline constexpr TextureId kUnknownTexture = 0xFFFF;
+TextureId TextureIdOf(std::string_view name);
 // Null for an unknown name. Made on first use, then kept.
 const Image* ProceduralTexture(std::string_view name);
 // Makes every texture not made yet, on all cores; the same pixels as one by one.

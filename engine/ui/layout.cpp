@@ -34,12 +34,8 @@ void UiLayout::Build(const World& world, glm::vec2 screen) {
     screen_ = screen;
     nodes_.clear();
     index_.clear();
-    struct Root {
-        GameObject* object;
-        UiCanvas* canvas;
-        size_t order;
-    };
-    std::vector<Root> roots;
+    auto& roots = roots_;
+    roots.clear();
     size_t implicitUsed = 0;
     auto consider = [&](const ObjectRef& r) {
         if (!r->alive() || !r->activeSelf()) return;
@@ -66,11 +62,12 @@ void UiLayout::Build(const World& world, glm::vec2 screen) {
         node.canvas = &c;
         node.size = c.size_;
         if (auto* p = r.object->GetComponent<Panel>(); p && p->isActiveAndEnabled()) node.alpha = p->alpha;
-        index_[r.object] = nodes_.size();
+        index_.emplace_back(r.object, static_cast<uint32_t>(nodes_.size()));
         nodes_.push_back(node);
         for (const auto& child : r.object->children())
             Visit(*child, node);
     }
+    std::sort(index_.begin(), index_.end());
 }
 
 void UiLayout::Visit(GameObject& object, const UiNode& parent) {
@@ -111,15 +108,16 @@ void UiLayout::Visit(GameObject& object, const UiNode& parent) {
         else if (b->pressed)
             node.shade *= 0.8f;
     }
-    index_[&object] = nodes_.size();
+    index_.emplace_back(&object, static_cast<uint32_t>(nodes_.size()));
     nodes_.push_back(node);
     for (const auto& child : object.children())
         Visit(*child, node);
 }
 
 const UiNode* UiLayout::Find(const GameObject& object) const {
-    auto it = index_.find(&object);
-    return it == index_.end() ? nullptr : &nodes_[it->second];
+    const auto it = std::lower_bound(index_.begin(), index_.end(), &object,
+                                     [](const auto& e, const GameObject* o) { return e.first < o; });
+    return it == index_.end() || it->first != &object ? nullptr : &nodes_[it->second];
 }
 
 }  // namespace eng

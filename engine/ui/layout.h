@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/canvas.h"
@@ -27,10 +28,18 @@ class UiLayout {
 
   private:
     void Visit(GameObject& object, const UiNode& parent);
+    struct Root {
+        GameObject* object;
+        UiCanvas* canvas;
+        size_t order;
+    };
 
+    // Kept between frames with their storage, so a layout allocates nothing
+    // once the screen's trees stop growing.
     glm::vec2 screen_{0.0f};
     std::vector<UiNode> nodes_;
-    std::unordered_map<const GameObject*, size_t> index_;
+    std::vector<std::pair<const GameObject*, uint32_t>> index_;  // sorted by object for Find
+    std::vector<Root> roots_;
     std::vector<std::shared_ptr<UiCanvas>> implicit_;  // canvases of plain layer-5 roots
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -7,9 +8,16 @@
 namespace eng {
 
 UiResources::UiResources() = default;
-UiResources::~UiResources() = default;
+UiResources::~UiResources() {
+    WaitForAtlas();
+}
+
+void UiResources::WaitForAtlas() {
+    if (painting_.valid()) atlas_ = painting_.get();
+}
 
 bool UiResources::LoadFonts(const std::string& regular, const std::string& bold) {
+    WaitForAtlas();
     const bool ok = regular_.Load(regular);
     // A missing bold face falls back to the regular one rather than to nothing.
     if (!bold_.Load(bold)) bold_.Load(regular);
@@ -17,10 +25,16 @@ bool UiResources::LoadFonts(const std::string& regular, const std::string& bold)
     layouts_.clear();
     atlas_ = SpriteAtlas{};
     atlasTexture_ = 0;
+    painting_ = std::async(std::launch::async, [this] {
+        SpriteAtlas a;
+        a.Build(&bold_);
+        return a;
+    });
     return ok;
 }
 
 const SpriteAtlas& UiResources::atlas() {
+    WaitForAtlas();
     if (!atlas_.built()) atlas_.Build(&bold_);
     return atlas_;
 }
@@ -72,9 +86,15 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
         g.height = bmp.height;
         g.x0 = bmp.x0;
         g.y0 = bmp.y0;
+        if (page.dirtyFrom == page.dirtyTo) {
+            page.dirtyFrom = page.y;
+            page.dirtyTo = page.y + bmp.height;
+        } else {
+            page.dirtyFrom = std::min(page.dirtyFrom, page.y);
+            page.dirtyTo = std::max(page.dirtyTo, page.y + bmp.height);
+        }
         page.x += bmp.width + 1;
         page.shelf = std::max(page.shelf, bmp.height);
-        page.dirty = true;
     }
     return glyphs_.emplace(key, g).first->second;
 }
@@ -98,10 +118,12 @@ const TextLayout& UiResources::LayOut(bool bold, std::string_view text, int px, 
 }
 
 void UiResources::Flush(Canvas2D& canvas) {
+    // Only the rows new glyphs went into: a 1024 x 1024 page is 4 MB to send whole.
     for (Page& p : pages_)
-        if (p.dirty) {
-            canvas.UpdateTexture(p.texture, kPageSize, kPageSize, p.rgba.data());
-            p.dirty = false;
+        if (p.dirtyTo > p.dirtyFrom) {
+            canvas.UpdateTextureRows(p.texture, kPageSize, kPageSize, p.rgba.data(), p.dirtyFrom,
+                                     p.dirtyTo - p.dirtyFrom);
+            p.dirtyFrom = p.dirtyTo = 0;
         }
 }
 

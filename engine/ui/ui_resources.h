@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +27,10 @@ class UiResources {
     bool LoadFonts(const std::string& regular, const std::string& bold);
     const Font& font(bool bold) const { return bold ? bold_ : regular_; }
 
-    const SpriteAtlas& atlas();  // built on first use
+    // Painted on a worker thread from the moment the fonts are loaded, so a
+    // windowed start paints it while the window and GL come up; waited for
+    // here when it is not done yet.
+    const SpriteAtlas& atlas();
     TextureHandle AtlasTexture(Canvas2D& canvas);
 
     struct Glyph {
@@ -49,12 +53,15 @@ class UiResources {
         TextureHandle texture = 0;
         std::vector<uint8_t> rgba;
         int x = 1, y = 1, shelf = 0;
-        bool dirty = false;
+        int dirtyFrom = 0, dirtyTo = 0;  // rows changed since the last upload; empty when equal
     };
     static constexpr int kPageSize = 1024;
 
+    void WaitForAtlas();
+
     Font regular_, bold_;
     SpriteAtlas atlas_;
+    std::future<SpriteAtlas> painting_;  // reads bold_: fonts change only after it is done
     TextureHandle atlasTexture_ = 0;
     Canvas2D* atlasCanvas_ = nullptr;
     std::vector<Page> pages_;

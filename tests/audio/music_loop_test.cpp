@@ -71,11 +71,15 @@ TEST(Music, TunesAreLoudEnoughNeverClipAndDiffer) {
     for (const AudioClip* c : {&menu, &play}) {
         EXPECT_EQ(c->channels, 2);
         EXPECT_GE(c->seconds(), 20.0) << c->name << ": a short loop repeats too often";
-        EXPECT_LE(Peak(c->samples), 0.71f) << c->name;
-        EXPECT_GT(Rms(c->samples), 0.05) << c->name;
+        // Held as 16-bit samples: half the memory of floats for the whole run.
+        EXPECT_TRUE(c->samples.empty()) << c->name;
+        EXPECT_EQ(c->pcm16.size(), c->frames() * 2) << c->name;
+        const std::vector<float> s = c->ToFloats();
+        EXPECT_LE(Peak(s), 0.71f) << c->name;
+        EXPECT_GT(Rms(s), 0.05) << c->name;
         double side = 0.0;
-        for (size_t i = 0; i < c->samples.size(); i += 2)
-            side += std::fabs(c->samples[i] - c->samples[i + 1]);
+        for (size_t i = 0; i < s.size(); i += 2)
+            side += std::fabs(s[i] - s[i + 1]);
         EXPECT_GT(side / static_cast<double>(c->frames()), 0.005) << c->name << " is mono";
     }
     EXPECT_NE(menu.frames(), play.frames()) << "the two moods share a tempo and length";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/render/frame_stats.h"
+#include "engine/render/render_tier.h"
 #include "engine/render/renderer.h"
 #include "tests/render/render_fixture.h"
 
@@ -84,6 +85,15 @@ TEST_P(GlContext, ShadersBuildAndTheDemoSceneDrawsWithoutErrors) {
         EXPECT_EQ(counted.triangles, renderer.stats().triangles);
         renderer.Redraw();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        // Switched live to the low tier and back: a smaller shadow map, a
+        // smaller target stretched to the screen, then the full size again.
+        for (const RenderTier tier : {RenderTier::Low, RenderTier::High}) {
+            SetRenderTier(tier);
+            for (int i = 0; i < 2; ++i)
+                world.Frame(1.0 / 60.0, {nullptr, [&] { renderer.Render(world, 320, 180); }});
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            EXPECT_EQ(CountSceneDraws(renderer.lastFrame()).drawCalls, renderer.stats().drawCalls);
+        }
     }  // GL objects go while the context is current
 }
 

@@ -104,18 +104,18 @@ TEST_F(RenderWorld, CamerasCullByLayerAndFrustumAndSortTransparentBackToFront) {
     ASSERT_EQ(frame.cameras.size(), 1u);
     const CameraView& v = frame.cameras[0];
     ASSERT_EQ(v.opaque.size(), 1u);
-    EXPECT_NEAR(v.opaque[0].model[3].z, 0.0f, 1e-5f);  // only "Seen"
-    EXPECT_FALSE(v.opaque[0].mirrored);
+    EXPECT_NEAR(v.opaque[0]->model[3].z, 0.0f, 1e-5f);  // only "Seen"
+    EXPECT_FALSE(v.opaque[0]->mirrored);
     ASSERT_EQ(v.transparent.size(), 2u);
-    EXPECT_GT(v.transparent[0].viewDistance, v.transparent[1].viewDistance);
+    EXPECT_GT(v.transparent[0]->model[3].z, v.transparent[1]->model[3].z);  // the far glass first
     // Out of view yet in the shadow square, it casts; mirrored, its winding flips.
     const auto wheel = std::find_if(frame.shadowCasters.begin(), frame.shadowCasters.end(),
-                                    [](const DrawItem& d) { return d.model[3].z < -22.0f; });
+                                    [](const DrawItem* d) { return d->model[3].z < -22.0f; });
     ASSERT_NE(wheel, frame.shadowCasters.end());
-    EXPECT_TRUE(wheel->mirrored);
+    EXPECT_TRUE((*wheel)->mirrored);
     // A layer no camera sees casts no shadow either.
-    for (const DrawItem& d : frame.shadowCasters)
-        EXPECT_LT(glm::length(glm::vec3(d.model[3])), 30.0f);
+    for (const DrawItem* d : frame.shadowCasters)
+        EXPECT_LT(glm::length(glm::vec3(d->model[3])), 30.0f);
 }
 
 // Headless benchmarks read a frame's cost from this count: a sky per camera
@@ -127,9 +127,12 @@ TEST_F(RenderWorld, SceneDrawCountFollowsWhatTheBackendWouldDraw) {
     FrameData frame;
     BuildFrame(world, 640, 360, frame);
     ASSERT_EQ(frame.cameras.size(), 2u);
+    // A batch whose mesh lost its triangles since the list was made.
+    auto emptyMesh = std::make_shared<Mesh>();
     DrawItem empty;
-    empty.mesh = std::make_shared<Mesh>();
-    frame.cameras[0].opaque.push_back(empty);
+    empty.mesh = emptyMesh.get();
+    frame.cameras[0].opaque.push_back(&empty);
+    frame.cameras[0].opaqueBatches.push_back({static_cast<uint32_t>(frame.cameras[0].opaque.size() - 1), 1});
     const int64_t box = static_cast<int64_t>(BuiltinMesh("box")->triangleCount());
     RenderStats stats = CountSceneDraws(frame);
     EXPECT_EQ(stats.drawItems, 3);

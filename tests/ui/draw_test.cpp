@@ -21,6 +21,12 @@ class RecordingCanvas : public Canvas2D {
         return w > 0 && h > 0 ? ++next_ : 0;
     }
     void UpdateTexture(TextureHandle, int, int, const uint8_t*) override { ++updates; }
+    void UpdateTextureRows(TextureHandle, int, int h, const uint8_t*, int first, int rows) override {
+        ++updates;
+        EXPECT_GE(first, 0);
+        EXPECT_LE(first + rows, h);
+        rowsSent += rows;
+    }
     void DestroyTexture(TextureHandle) override {}
     void DrawQuad(const Rect2D& r, TextureHandle t, const glm::vec4&, const glm::vec4& c) override {
         quads.push_back({r, t, c});
@@ -37,6 +43,7 @@ class RecordingCanvas : public Canvas2D {
     std::vector<Quad> quads;
     std::vector<Rect2D> clips;
     int updates = 0;
+    int rowsSent = 0;
 
   private:
     TextureHandle next_ = 0;
@@ -209,9 +216,17 @@ TEST_F(UiDraw, TextIsOneQuadPerVisibleGlyphFromOneAtlasPage) {
     for (const auto& q : canvas2d.quads)
         EXPECT_EQ(q.texture, canvas2d.quads[0].texture);
     EXPECT_GE(canvas2d.updates, 1);  // the new glyphs went up
+    EXPECT_GT(canvas2d.rowsSent, 0);
+    EXPECT_LT(canvas2d.rowsSent, 200);  // their rows, not the whole 1024-row page
     const int updates = canvas2d.updates;
     Draw();
     EXPECT_EQ(canvas2d.updates, updates);  // nothing new: no upload
+    // A glyph drawn later sends only its shelf's rows.
+    l->text = "Level 07 WQ";
+    const int rows = canvas2d.rowsSent;
+    Draw();
+    EXPECT_GT(canvas2d.rowsSent, rows);
+    EXPECT_LT(canvas2d.rowsSent - rows, 200);
 }
 
 }  // namespace
