@@ -5,13 +5,18 @@
 #include "engine/render/mipmaps.h"
 
 namespace eng::gl {
+
+const char* EsHeader() {
+    return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+}
+
 namespace {
 
 // The same bodies serve both; only the first lines differ.
 const char* Header() {
     return epoxy_is_desktop_gl()
                ? "#version 330 core\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-               : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+               : EsHeader();
 }
 
 GLuint Compile(GLenum type, const char* body, const char* name, std::string& error) {
@@ -297,5 +302,14 @@ void main() {
     fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
+
+std::span<const ProgramSource> AllPrograms() {
+    static const ProgramSource programs[] = {
+        {"lit", kLitVertex, kLitFragment},          {"shadow", kShadowVertex, kShadowFragment},
+        {"sky", kSkyVertex, kSkyFragment},          {"billboard", kBillboardVertex, kBillboardFragment},
+        {"canvas", kCanvasVertex, kCanvasFragment},
+    };
+    return programs;
+}
 
 }  // namespace eng::gl

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace eng::gl {
@@ -20,6 +21,17 @@ extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
+
+// Every program the renderer builds, so the test suite can hold each one to
+// the GLSL ES 3.00 rules with the reference compiler, as a phone's driver would.
+struct ProgramSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+std::span<const ProgramSource> AllPrograms();
+// What is put in front of every source in an OpenGL ES 3.0 context.
+const char* EsHeader();
 
 // Zero, with the compiler's log in `error`, when it fails.
 GLuint BuildProgram(const char* vertex, const char* fragment, const char* name, std::string& error);
