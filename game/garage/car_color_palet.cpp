@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/widgets.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
@@ -67,6 +68,10 @@ void CarColorPalet::ExternalRefreshColor() {
 }
 
 void CarColorPalet::GUICarColorButton__ChangeCarColor(int index) {
+    if (index < 0 || index >= static_cast<int>(ColorPalet.size())) {
+        eng::log::Warning("paint: '" + gameObject().name + "' has no colour " + std::to_string(index));
+        return;
+    }
     GameState::SetInt(keys::Color(gameObject().name), index);
     saveindex = index;
     Paint(index);
@@ -93,6 +98,17 @@ void GUICarColorButton::OnEnable() {
 
 void GUICarColorButton::OnDisable() {
     subscription_ = {};
+}
+
+// The swatch wears the shown truck's colour at its index, and goes where the
+// truck's palette is shorter.
+void GUICarColorButton::Update() {
+    const auto* paint = world().FindObjectOfType<CarColorPalet>(false);
+    auto* swatch = gameObject().GetComponent<eng::Sprite>();
+    if (!paint || !swatch) return;
+    const bool inPalette = colorIndex >= 0 && colorIndex < static_cast<int>(paint->ColorPalet.size());
+    swatch->color = inPalette ? paint->ColorPalet[static_cast<size_t>(colorIndex)] : glm::vec4(0.0f);
+    if (auto* button = gameObject().GetComponent<eng::Button>()) button->interactable = inPalette;
 }
 
 void GUICarColorButton::OnClick() {

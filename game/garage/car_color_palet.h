@@ -53,6 +53,7 @@ class GUICarColorButton : public eng::Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void OnClick();
 
     static void Register(eng::Registry& registry);
