@@ -32,6 +32,7 @@
 #include "game/state/scene_loader.h"
 #include "game/state/scene_names.h"
 #include "game/training/training_setup.h"
+#include "game/training/tuning_scene.h"
 
 namespace game {
 
@@ -74,6 +75,15 @@ void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, cons
                 std::string text;
                 eng::ReadTextFile(game, text);
                 return OneLevelScene(text, one).value_or(std::string("{\"objects\": []}"));
+            });
+            continue;
+        }
+        if (name == scenes::Tuning) {
+            const std::string source = sceneDir + scenes::NewTuning + ".json";
+            catalog.AddGenerated(name, [source](const std::string&) {
+                std::string text;
+                eng::ReadTextFile(source, text);
+                return TuningSceneText(std::move(text));
             });
             continue;
         }
