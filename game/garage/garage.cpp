@@ -217,7 +217,12 @@ void Garage::ClickMode_FreeDrive_2() {
     Show(Page_02, false);
     SceneLoader::OpenLevelName(scenes::FreeDrive2);
 }
+// The tuning screen tunes "currentcarid": make that the truck on show, if the
+// player owns it and its tuning.
 void Garage::ClickTuning() {
+    if (!Owned(carIndex) || GameState::GetInt(keys::CarTuning(carIndex)) != 1) return;
+    GameState::SetInt(keys::currentcarid, carIndex);
+    GameState::SetString(keys::CarName, CarName(carIndex));
     SceneLoader::OpenLevelName(scenes::Tuning);
 }
 void Garage::ClickHome() {
