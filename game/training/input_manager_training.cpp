@@ -21,6 +21,9 @@ void InputManagerTraining::Awake() {
     once = true;
     Show(TrainingCompleteUI, false);
     imt = std::static_pointer_cast<InputManagerTraining>(shared_from_this());
+    // Whoever drives through the level HUD's manager (the autopilot, the
+    // towing hints) finds this scene's one.
+    im = imt;
     world().time().timeScale = 1.0;
     tuningMode_ = tuningOnly || GameState::GetInt(keys::Tuning) == 1;
     freeRoam_ = !tuningMode_ && GameState::GetInt(keys::FreeRoam) != 0;
