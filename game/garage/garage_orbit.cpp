@@ -116,7 +116,7 @@ void PinchZoom::FixedUpdate() {
     const eng::Touch& a = touches->touches()[0];
     const eng::Touch& b = touches->touches()[1];
     if (const eng::UiSystem* ui = world().service<eng::UiSystem>())
-        if (ui->HitTest(a.position) || ui->HitTest(b.position)) return;
+        if (ui->OverWidget(a.position) || ui->OverWidget(b.position)) return;
     const float before = glm::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
     touchWhell = before - glm::distance(a.position, b.position);
 }

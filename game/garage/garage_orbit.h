@@ -11,6 +11,8 @@ class Registry;
 // The garage camera: orbits the turntable's pivot (its parent) with inertia,
 // one finger or the left mouse button spinning and tilting it, two fingers or
 // the mouse wheel moving it in and out. The view is kept in the store.
+// The pinch is measured by a PinchZoom on the same object, declared before
+// this component so that its measure is this step's, not the last one's.
 class garageOrbit : public eng::Component {
   public:
     float distance = 7.0f;  // m from the pivot
