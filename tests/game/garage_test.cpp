@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/mouse.h"
 #include "engine/physics/wheel_collider.h"
 #include "game/garage/car_color_palet.h"
 #include "game/garage/coin_format.h"
+#include "game/garage/garage_orbit.h"
 #include "game/garage/mechanic_tuning.h"
 #include "game/garage/video_rewards.h"
 #include "game/state/game_state.h"
@@ -115,6 +117,53 @@ TEST_F(TruckWorld, TryOfATruckWithoutARecordGrantsNothing) {
     EXPECT_EQ(session, std::vector<int>{0});
     EXPECT_EQ(GameState::GetInt(keys::Watchavideo(0)), 2);
     EXPECT_EQ(GameState::GetInt(keys::TotalCoinsGame), 100);
+}
+
+// On a desktop the left mouse button drags the garage camera round and the
+// wheel moves it in, within its distances; the view goes to the store when
+// the camera is disabled.
+TEST_F(TruckWorld, MouseDragsAndWheelsTheGarageCamera) {
+    EmptyScene();
+    eng::Mouse mouse;
+    world.SetService<eng::Mouse>(&mouse);
+    eng::ObjectRef pivot = world.CreateObject("Pivot");
+    eng::ObjectRef cam = world.CreateObject("Cam");
+    cam->SetParent(pivot.get(), false);
+    auto orbit = cam->AddComponent<garageOrbit>();
+    orbit->defaultAngle = glm::vec3(10.0f, 0.0f, 0.0f);
+    eng::World::FrameHooks hooks;
+    hooks.input = [&] { mouse.BeginFrame(); };
+    auto frame = [&] { world.Frame(world.time().fixedDeltaTime(), hooks); };
+    mouse.ReportMove(glm::vec2(100.0f, 100.0f));
+    frame();
+    // Moving without the button turns nothing.
+    mouse.ReportMove(glm::vec2(300.0f, 100.0f));
+    frame();
+    EXPECT_EQ(orbit->velocityX, 0.0f);
+    mouse.ReportButton(eng::MouseButton::Left, true);
+    mouse.ReportMove(glm::vec2(500.0f, 120.0f));
+    frame();
+    EXPECT_GT(orbit->velocityX, 0.0f);
+    EXPECT_GT(orbit->velocityY, 0.0f);
+    mouse.ReportButton(eng::MouseButton::Left, false);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_GT(orbit->rotationYAxis, 1.0f);
+    EXPECT_LT(orbit->rotationXAxis, 10.0f);
+    // The camera stays on its sphere round the pivot.
+    EXPECT_NEAR(glm::length(cam->transform().localPosition), orbit->distance, 1e-4f);
+
+    const float before = orbit->distance;
+    mouse.ReportWheel(glm::vec2(0.0f, 2.0f));
+    frame();
+    EXPECT_NEAR(orbit->distance, before - 1.2f, 1e-4f);
+    mouse.ReportWheel(glm::vec2(0.0f, 100.0f));
+    frame();
+    EXPECT_EQ(orbit->distance, orbit->minDistance);
+
+    cam->SetActive(false);
+    EXPECT_FLOAT_EQ(GameState::GetFloat(keys::YAIX), orbit->rotationYAxis);
+    EXPECT_FLOAT_EQ(GameState::GetFloat(keys::DISTANCE), orbit->minDistance);
 }
 
 }  // namespace
