@@ -458,6 +458,7 @@ void PaidModeControl::Start() {
         Show(normGroup, false);
         Show(lockGroup, true);
         Show(buttonCollider, false);
+        if (texture) texture->color = glm::vec4(0.35f, 0.35f, 0.35f, 1.0f);
     }
 }
 

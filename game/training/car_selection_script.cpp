@@ -1,5 +1,7 @@
 #include "game/training/car_selection_script.h"
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -65,10 +67,13 @@ const std::string* NameOf(int no) {
 
 }  // namespace
 
+// The videos still between the player and the truck, as watchedvideo counts
+// them: the counter runs down to 1 and the next video (or the only one, for a
+// counter of 0 or 1) makes the truck theirs. A fixed "/10" or "/5" would claim
+// videos never watched ("10/10" on a locked truck).
 void mycarscript::displayvideotext() {
-    const int a = GameState::GetInt(keys::Watchavideo(Carno));
-    const int of = Carno == 1 ? 10 : 5;
-    game::SetLabel(watchedvideos, std::to_string(of - a) + "/" + std::to_string(of));
+    const int left = std::max(1, GameState::GetInt(keys::Watchavideo(Carno)));
+    game::SetLabel(watchedvideos, std::to_string(left) + (left == 1 ? " video" : " videos"));
 }
 
 void mycarscript::DisplayUI() {
