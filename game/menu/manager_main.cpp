@@ -101,6 +101,7 @@ void Manager_Main::Start() {
         ShowcaseStep();
         carchange();
     }
+    DisplayTuning();
 }
 
 // Every third menu start shows the first truck still to be bought.
@@ -225,6 +226,9 @@ void Manager_Main::ShowSameCar() {
 void Manager_Main::Switched() {
     GameState::SetInt(keys::currentcarid, PresentCar_ID);
     carchange();
+    // The trucks stand ready from the menu's start; the one now shown takes
+    // its own stored tuning.
+    DisplayTuning();
     Show(blckscreen, false);
 }
 
