@@ -5,11 +5,13 @@
 #include "game/garage/garage.h"
 #include "game/garage/garage_orbit.h"
 #include "game/garage/mechanic_tuning.h"
+#include "game/garage/radius_changer.h"
 #include "game/garage/video_rewards.h"
 
 void RegisterGarageTypes(eng::Registry& registry) {
     MechanicTuning::Register(registry);
     GUITuning::Register(registry);
+    radiusChanger::Register(registry);
     CarColorPalet::Register(registry);
     GUICarColorButton::Register(registry);
     StatiticsScript::Register(registry);

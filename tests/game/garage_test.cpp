@@ -9,6 +9,7 @@
 #include "game/garage/coin_format.h"
 #include "game/garage/garage_orbit.h"
 #include "game/garage/mechanic_tuning.h"
+#include "game/garage/radius_changer.h"
 #include "game/garage/video_rewards.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -77,6 +78,26 @@ TEST_F(TruckWorld, SlidersMapOntoTheWheelsAndTheirLook) {
     Steps(1);
     EXPECT_NEAR(w->radius, 0.5f, 1e-6f);
     EXPECT_NEAR(w->visualWheel->transform().localScale.y, 1.25f, 1e-6f);
+}
+
+// The live variant: its own spring formulas, and stiffness untouched until
+// its value first changes.
+TEST_F(TruckWorld, RadiusChangerAppliesItsValuesLive) {
+    EmptyScene();
+    eng::ObjectRef car = Spawn("Jeep_03", glm::vec3(0, 50, 0));
+    eng::GameObject* wheels = car->FindChild("Wheels");
+    const eng::WheelCollider* w = wheels->GetComponentInChildren<eng::WheelCollider>(true);
+    const float force = w->maxSpringForce;
+    auto live = std::make_shared<radiusChanger>();
+    live->springLength = 0.1f;
+    live->minSpringLength = 0.2f;
+    wheels->AddComponent(live);
+    EXPECT_NEAR(w->suspensionDistance, 0.3f, 1e-6f);
+    EXPECT_NEAR(w->radius, 0.4f, 1e-6f);
+    EXPECT_EQ(w->maxSpringForce, force);
+    live->springStrength = 0.75f;
+    Steps(1);
+    EXPECT_NEAR(w->maxSpringForce, 2.0f * 40000.0f, 1e-2f);
 }
 
 // The counters count down to the grant; a counter of 0 (or 1) grants at once.
