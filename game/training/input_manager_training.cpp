@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "game/common/scene_objects.h"
 #include "game/level/start_finish_lines.h"
@@ -59,15 +60,24 @@ void InputManagerTraining::Update() {
     Ramp();
 }
 
-// The keyboard presses the HUD's own handlers, and only when what it holds
-// changes; Escape (the Android back key) leaves for the menu from any screen.
+// Keys and pad press the HUD's own handlers, and only when what they hold
+// changes; Escape (the Android back key) or Start leaves for the menu from
+// any screen.
 void InputManagerTraining::ReadKeys() {
     const eng::Keyboard* kb = world().service<eng::Keyboard>();
-    if (!kb) return;
+    const eng::Gamepads* pads = world().service<eng::Gamepads>();
     const bool driving = DrivingUI && DrivingUI->activeInHierarchy();
-    auto held = [&](eng::Key a, eng::Key b) { return driving && (kb->Held(a) || kb->Held(b)); };
-    const bool gas = held(eng::Key::W, eng::Key::Up), brake = held(eng::Key::S, eng::Key::Down);
-    const bool left = held(eng::Key::A, eng::Key::Left), right = held(eng::Key::D, eng::Key::Right);
+    auto key = [&](eng::Key a, eng::Key b) { return kb && (kb->Held(a) || kb->Held(b)); };
+    auto pad = [&](eng::PadButton b) { return pads && pads->Held(b); };
+    auto axis = [&](eng::PadAxis a) { return pads ? pads->Axis(a) : 0.0f; };
+    const bool gas = driving && (key(eng::Key::W, eng::Key::Up) || pad(eng::PadButton::A) ||
+                                 axis(eng::PadAxis::TriggerRight) > 0.5f);
+    const bool brake = driving && (key(eng::Key::S, eng::Key::Down) || pad(eng::PadButton::B) ||
+                                   axis(eng::PadAxis::TriggerLeft) > 0.5f);
+    const bool left = driving && (key(eng::Key::A, eng::Key::Left) || pad(eng::PadButton::DpadLeft) ||
+                                  axis(eng::PadAxis::LeftX) < -0.5f);
+    const bool right = driving && (key(eng::Key::D, eng::Key::Right) || pad(eng::PadButton::DpadRight) ||
+                                   axis(eng::PadAxis::LeftX) > 0.5f);
     const int throttle = gas == brake ? 0 : (gas ? 1 : -1);
     if (throttle != keyThrottle_) {
         if (throttle == 1) accel_down();
@@ -82,7 +92,9 @@ void InputManagerTraining::ReadKeys() {
         if (steer == 0) Left_Right_Release();
         keySteer_ = steer;
     }
-    if (kb->WentDown(eng::Key::Escape) || kb->WentDown(eng::Key::AndroidBack)) Back_();
+    if ((kb && (kb->WentDown(eng::Key::Escape) || kb->WentDown(eng::Key::AndroidBack))) ||
+        (pads && pads->WentDown(eng::PadButton::Start)))
+        Back_();
 }
 
 void InputManagerTraining::Training() {
