@@ -30,6 +30,16 @@ if command -v xvfb-run >/dev/null 2>&1; then
   SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
     xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/startup_bench" --windowed || echo "startup_bench --windowed failed"
 fi
+echo "-- garage_bench (garage and training loads warm, a level frame with a tuned truck)"
+"$dir/benchmarks/garage_bench" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -E '^BM_' || {
+  echo "garage_bench failed"
+  exit 1
+}
+echo "-- startup_bench, garage scenes (a new process to the end of the first frame)"
+"$dir/benchmarks/startup_bench" Garage "New Tuning" || {
+  echo "startup_bench (garage scenes) failed"
+  exit 1
+}
 echo "-- level_draws (whole autopilot drives of every level and numbered scene, each frame counted headless with the HUD; worst frame against 100 calls)"
 "$dir/benchmarks/level_draws" || {
   echo "level_draws failed"

@@ -13,6 +13,7 @@
 #include "game/controls/controls_setup.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/controls/music_manager.h"
+#include "game/garage/garage_setup.h"
 #include "game/level/autopilot.h"
 #include "game/level/distance_to_finish.h"
 #include "game/level/effects/effects_types.h"
@@ -30,6 +31,8 @@
 #include "game/state/load_next.h"
 #include "game/state/scene_loader.h"
 #include "game/state/scene_names.h"
+#include "game/training/training_setup.h"
+#include "game/training/tuning_scene.h"
 
 namespace game {
 
@@ -56,6 +59,8 @@ void RegisterTypes(eng::Registry& registry) {
     RegisterRaceTypes(registry);
     RegisterContentTypes(registry);
     RegisterMenuTypes(registry);
+    RegisterGarageTypes(registry);
+    RegisterTrainingTypes(registry);
 }
 
 void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, const std::string& assetsDir) {
@@ -70,6 +75,15 @@ void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, cons
                 std::string text;
                 eng::ReadTextFile(game, text);
                 return OneLevelScene(text, one).value_or(std::string("{\"objects\": []}"));
+            });
+            continue;
+        }
+        if (name == scenes::Tuning) {
+            const std::string source = sceneDir + scenes::NewTuning + ".json";
+            catalog.AddGenerated(name, [source](const std::string&) {
+                std::string text;
+                eng::ReadTextFile(source, text);
+                return TuningSceneText(std::move(text));
             });
             continue;
         }

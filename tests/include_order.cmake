@@ -1,10 +1,11 @@
 # Fails when a file under game/ includes a folder of game/ above its own:
 # the folders build on each other in one direction only,
-#   common, state, services, content, controls, level, menu (bottom up),
+#   common, state, services, content, controls, level, garage, training,
+#   menu (bottom up),
 # and game/game_setup.* at the top wires them together. A header-only
 # include in the wrong direction links fine, so it is caught here instead.
 #   cmake -DSOURCE_DIR=<repo> -P tests/include_order.cmake
-set(order common state services content controls level menu)
+set(order common state services content controls level garage training menu)
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
 set(faults "")
 foreach(file ${files})

@@ -208,6 +208,19 @@ GameObject* UiSystem::HitTest(glm::vec2 screen) const {
     return nullptr;
 }
 
+bool UiSystem::OverWidget(glm::vec2 screen) const {
+    if (HitTest(screen)) return true;
+    for (const UiNode& n : layout_.nodes()) {
+        const GameObject& o = *n.object;
+        if (!o.GetComponent<Button>() && !o.GetComponent<Slider>() && !o.GetComponent<ScrollBar>()) continue;
+        glm::vec2 p;
+        if (!n.InClip(CanvasPoint(n, screen)) || !LocalPoint(n, screen, p)) continue;
+        if (p.x >= n.min.x && p.y >= n.min.y && p.x <= n.min.x + n.size.x && p.y <= n.min.y + n.size.y)
+            return true;
+    }
+    return false;
+}
+
 bool UiSystem::Reachable(const GameObject& button) const {
     const UiNode* n = layout_.Find(button);
     if (!n) return false;

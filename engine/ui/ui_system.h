@@ -44,6 +44,10 @@ class UiSystem {
     // The top-most object with a TouchCollider under a screen point (pixels,
     // origin bottom-left), as of the last layout; null when none.
     GameObject* HitTest(glm::vec2 screen) const;
+    // Whether a finger at a screen point (pixels, origin bottom-left) lands
+    // on the interface, as of the last layout: a button, slider, scroll bar
+    // or touch area takes it, so the 3D view under it should not.
+    bool OverWidget(glm::vec2 screen) const;
     // Whether a finger on the middle of a button's object would press it, as
     // of the last layout: shown, on screen, and not under a panel or another
     // widget.

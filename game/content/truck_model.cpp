@@ -1,5 +1,7 @@
 #include "game/content/truck_model.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -21,20 +23,66 @@ float RestCompression(const TruckData& t) {
     return t.mass * kGravity / (static_cast<float>(t.wheelCount()) * t.spring);
 }
 
+// The base that makes base + span * slider land exactly on the authored value
+// at the default slider, so an untuned truck drives bit for bit as built.
+float ExactBase(float authored, float span, float slider) {
+    float base = authored - span * slider;
+    for (int i = 0; i < 16 && base + span * slider != authored; ++i)
+        base = std::nextafter(base, base + span * slider < authored ? authored : -authored);
+    return base;
+}
+
+float MaxSpringForce(const TruckData& t) {
+    return std::max(60000.0f, t.spring * t.suspensionDistance * 3.0f);
+}
+
+// The tuning: wheels from three quarters to five quarters of their size,
+// springs from half to one and a half times their length and strength, rims
+// up to 15 cm further out.
+json Tuning(const TruckData& t) {
+    const float radiusSpan = t.wheelRadius * 0.5f, lengthSpan = t.suspensionDistance,
+                forceSpan = MaxSpringForce(t);
+    return {{"type", "MechanicTuning"},
+            {"KEY", t.tuningKey},
+            {"defaultWheelRadius", t.tuneWheelRadius},
+            {"defaultWheelOfset", t.tuneWheelOfset},
+            {"defaultSpringLength", t.tuneSpringLength},
+            {"defaultSpringStrength", t.tuneSpringStrength},
+            {"wheelRadius", t.tuneWheelRadius},
+            {"minRadius", ExactBase(t.wheelRadius, radiusSpan, t.tuneWheelRadius)},
+            {"maxRadius", radiusSpan},
+            {"springLength", t.tuneSpringLength},
+            {"minSpringLength", ExactBase(t.suspensionDistance, lengthSpan, t.tuneSpringLength)},
+            {"maxSpringLength", lengthSpan},
+            {"springStrength", t.tuneSpringStrength},
+            {"minSpringStrength", ExactBase(forceSpan, forceSpan, t.tuneSpringStrength)},
+            {"maxSpringStrength", forceSpan},
+            {"wheelOfset", t.tuneWheelOfset},
+            {"maxOffset", 0.15f},
+            {"meshRadius", t.wheelRadius}};
+}
+
+json Palette(const TruckData& t) {
+    json list = json::array();
+    for (const glm::vec4& c : t.palette)
+        list.push_back(json::array({c.x, c.y, c.z, c.w}));
+    return list;
+}
+
 json Wheels(const TruckData& t, const std::string& root) {
     json wheels = truck_parts::Object("Wheels");
+    wheels["components"].push_back(Tuning(t));
     for (size_t a = 0; a < t.axles.size(); ++a)
         for (bool left : {true, false}) {
             json w = truck_parts::Object("Wheel" + WheelName(a, left), WheelMountPosition(t, a, left));
-            w["components"].push_back(
-                {{"type", "WheelCollider"},
-                 {"radius", t.wheelRadius},
-                 {"mass", 20.0f + 50.0f * t.wheelRadius},
-                 {"suspensionDistance", t.suspensionDistance},
-                 {"spring", t.spring},
-                 {"damper", t.damper},
-                 {"maxSpringForce", std::max(60000.0f, t.spring * t.suspensionDistance * 3.0f)},
-                 {"visualWheel", root + "/WheelMeshes/W" + WheelName(a, left)}});
+            w["components"].push_back({{"type", "WheelCollider"},
+                                       {"radius", t.wheelRadius},
+                                       {"mass", 20.0f + 50.0f * t.wheelRadius},
+                                       {"suspensionDistance", t.suspensionDistance},
+                                       {"spring", t.spring},
+                                       {"damper", t.damper},
+                                       {"maxSpringForce", MaxSpringForce(t)},
+                                       {"visualWheel", root + "/WheelMeshes/W" + WheelName(a, left)}});
             wheels["children"].push_back(std::move(w));
         }
     return wheels;
@@ -158,7 +206,11 @@ json BuildTruckPrefab(const TruckData& t) {
                       {"maxMotorTorque", t.maxMotorTorque},
                       {"maxBrakeTorque", t.maxBrakeTorque},
                       {"antiRollBarForce", t.antiRollBarForce}},
-                     {{"type", "CenterOfMass"}, {"marker", root + "/COM"}}});
+                     {{"type", "CenterOfMass"}, {"marker", root + "/COM"}},
+                     {{"type", "CarColorPalet"},
+                      {"carBody", root + "/Body"},
+                      {"ColorPalet", Palette(t)},
+                      {"defaultColorIndex", t.defaultPaint}}});
 
     json& kids = truck["children"];
     kids.push_back(Collision(t));

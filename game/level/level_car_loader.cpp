@@ -27,7 +27,8 @@ constexpr const char* kStarterTruck = "Jeep_03";
 
 // --- hand-overs to systems that arrive later; each is one line once they exist ---
 
-// The tuning panel on the camera rig takes the truck's tuning ("Wheels").
+// The tuning panel takes the truck's tuning ("Wheels"): the tuning component
+// hands itself to the live panel when it starts, so there is nothing to do here.
 void HandTuningToPanel(eng::GameObject* /*camkit*/, eng::GameObject& /*car*/) {}
 // The surface selector (tag "groundchange") takes the truck.
 void HandToGroundChange(eng::World& /*world*/, const eng::ObjectRef& /*car*/) {}

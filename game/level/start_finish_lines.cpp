@@ -51,7 +51,12 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
             if (auto* cars = menu->GetComponent<MenuCarSelection>()) cars->ShowCarAgain();
         return;
     }
-    if (scene == scenes::NewTuning) return;  // training run end
+    if (scene == scenes::NewTuning) {
+        // A training run ends at every crossing and pays nothing; the
+        // training manager listens for it.
+        OnFinishLine.Raise();
+        return;
+    }
     if (other.gameObject().layer != layermask_to_layer(mask) || eventon) return;
     // Out of time, the level is lost: a truck that still rolls over the line
     // is paid nothing and unlocks nothing. The line stays armed for a level

@@ -1,5 +1,6 @@
 #include "game/menu/manager_main.h"
 
+#include <algorithm>
 #include <random>
 
 #include "engine/core/log.h"
@@ -8,8 +9,12 @@
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
 #include "game/controls/camera_behaviours.h"
+#include "game/garage/car_statistics.h"
+#include "game/garage/mechanic_tuning.h"
+#include "game/garage/video_rewards.h"
 #include "game/menu/manager_ui.h"
 #include "game/services/rewarded_video_script.h"
+#include "game/state/coins.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -55,9 +60,16 @@ void Manager_Main::OnDestroy() {
     for (auto* list : {&All_Cars, &All_CarsUI, &All_ChainedCarsUI, &All_CarnamesUI, &winchdisplayvfx,
                        &winchlinesdisplayvfx, &protips})
         list->clear();
-    for (auto* o : {&coinsShort, &Play_btn, &Play_btn_text, &Buy_Btn, &Buy_Btn_text, &buy_Btn_center,
-                    &lock_image, &watchavideo, &watchvideo_txt, &ActiveTuning, &Inactivetuning, &CarSelectUI,
-                    &CarSelectedUI, &blckscreen, &menu, &Camkit, &centercam, &currentcar})
+    CarsData.reset();
+    statistics.reset();
+    for (auto* o : {&watchavideotyre,  &tyreequip,      &tyreequipped,
+                    &watchavideowinch, &winchequip,     &winchequipped,
+                    &coinsShort,       &Play_btn,       &Play_btn_text,
+                    &Buy_Btn,          &Buy_Btn_text,   &buy_Btn_center,
+                    &lock_image,       &watchavideo,    &watchvideo_txt,
+                    &ActiveTuning,     &Inactivetuning, &CarSelectUI,
+                    &CarSelectedUI,    &blckscreen,     &menu,
+                    &Camkit,           &centercam,      &currentcar})
         o->reset();
 }
 
@@ -89,6 +101,7 @@ void Manager_Main::Start() {
         ShowcaseStep();
         carchange();
     }
+    DisplayTuning();
 }
 
 // Every third menu start shows the first truck still to be bought.
@@ -122,13 +135,22 @@ bool Manager_Main::Drivable(int id) const {
     return Owned(id) || UnlockedForTry(id);
 }
 
-// Trucks lent for a try come with the rewarded videos; until then none are.
-bool Manager_Main::UnlockedForTry(int) {
-    return false;
+bool Manager_Main::UnlockedForTry(int id) {
+    return std::find(SessionUnlockedCars.begin(), SessionUnlockedCars.end(), id) != SessionUnlockedCars.end();
 }
 
-// The winch and chained-tyre buttons come with the truck equipment.
-void Manager_Main::RefreshEquipmentButtons() {}
+void Manager_Main::RefreshEquipmentButtons() {
+    auto refresh = [](bool owned, bool selected, const eng::ObjectRef& offer, const eng::ObjectRef& equip,
+                      const eng::ObjectRef& equipped) {
+        Show(offer, !owned);
+        Show(equip, owned && !selected);
+        Show(equipped, owned && selected);
+    };
+    refresh(GameState::GetInt(keys::CarChainedTyre(PresentCar_ID)) == 1,
+            GameState::GetInt(keys::ChainedCarSelected) != 0, watchavideotyre, tyreequip, tyreequipped);
+    refresh(GameState::GetInt(keys::CarWinch(PresentCar_ID)) == 1,
+            GameState::GetInt(keys::CarwinchSelected) != 0, watchavideowinch, winchequip, winchequipped);
+}
 
 void Manager_Main::Update() {
     if (const auto* car = At(All_Cars, PresentCar_ID); car && *car)
@@ -204,6 +226,9 @@ void Manager_Main::ShowSameCar() {
 void Manager_Main::Switched() {
     GameState::SetInt(keys::currentcarid, PresentCar_ID);
     carchange();
+    // The trucks stand ready from the menu's start; the one now shown takes
+    // its own stored tuning.
+    DisplayTuning();
     Show(blckscreen, false);
 }
 
@@ -279,10 +304,16 @@ void Manager_Main::CarSelectedUIEnable() {
     ShowAll(winchlinesdisplayvfx, true);
 }
 
-// The tuning panel, its wheels and the follow camera arrive with the tuning
-// screen; until then these hand-overs have no one to talk to.
-void Manager_Main::tuningon() {}
-void Manager_Main::DisplayTuning() {}
+void Manager_Main::tuningon() {
+    if (!Camkit) return;
+    if (auto* panel = Camkit->GetComponentInChildren<GUITuning>(true)) panel->SetEnabled(true);
+}
+
+// The shown truck's wheels take its stored tuning again (after browsing).
+void Manager_Main::DisplayTuning() {
+    if (eng::GameObject* wheels = world().Find("Wheels"))
+        if (auto* tuning = wheels->GetComponent<MechanicTuning>()) tuning->checkwheeltuning();
+}
 void Manager_Main::camtocurrentcar() {
     if (!centercam) return;
     if (auto* follow = centercam->GetComponent<myFollowCam>()) follow->target = currentcar;
@@ -300,9 +331,94 @@ void Manager_Main::SetVideoRewardType(std::string type) {
     RewardedVideoScript::fromvideo = std::move(type);
 }
 
+void Manager_Main::wantcoins() {
+    SetVideoRewardType("coins");
+}
+
+void Manager_Main::dontwantcoins() {
+    SetVideoRewardType("getcar");
+}
+
 // Pays out whatever type was stored last, as the showroom's video offer does.
 void Manager_Main::watchavideomethod() {
     RewardedVideoScript::ShowRewardBasedVideo();
+}
+
+void Manager_Main::tyrewatch() {
+    SetVideoRewardType("chaintyre");
+    watchavideomethod();
+}
+
+void Manager_Main::Carwinchcheck() {
+    SetVideoRewardType("winch");
+    watchavideomethod();
+}
+
+void Manager_Main::upgradecarcheck() {
+    SetVideoRewardType("upgradecar");
+    watchavideomethod();
+}
+
+void Manager_Main::upgradedcar() {
+    UpgradeCar(PresentCar_ID);
+}
+
+void Manager_Main::enabledisablechaintyres() {
+    GameState::SetInt(keys::ChainedCarSelected, GameState::GetInt(keys::ChainedCarSelected) == 0 ? 1 : 0);
+    carchange();
+}
+
+void Manager_Main::enabledisableWinch() {
+    GameState::SetInt(keys::CarwinchSelected, GameState::GetInt(keys::CarwinchSelected) == 0 ? 1 : 0);
+    carchange();
+}
+
+void Manager_Main::CarTyrecheck_button() {
+    if (GameState::GetInt(keys::CarChainedTyre(PresentCar_ID)) == 1) {
+        enabledisablechaintyres();
+        eng::log::Info("selected");
+    } else {
+        tyrewatch();
+        eng::log::Info(" no selected");
+    }
+}
+
+void Manager_Main::CarWinchcheck_button() {
+    if (GameState::GetInt(keys::CarWinch(PresentCar_ID)) == 1) {
+        enabledisableWinch();
+        eng::log::Info("selected");
+    } else {
+        Carwinchcheck();
+        eng::log::Info(" no selected");
+    }
+}
+
+// Every step acts on the truck on show when the video ends.
+void Manager_Main::WatchedRewardedVideo() {
+    const std::string& type = RewardedVideoScript::fromvideo;
+    const int id = PresentCar_ID;
+    if (type == "upgradecar") {
+        upgradedcar();
+    } else if (type == "winch") {
+        GrantWinchStep(id);
+    } else if (type == "getcar") {
+        GrantTryStep(id, CarsData.get(), SessionUnlockedCars);
+    } else if (type == "carmodify") {
+        GameState::SetInt(keys::CarTuning(id), 1);
+    } else if (type == "unlockNextLevel") {
+        UnlockNextLevel();
+    } else if (type == "coins") {
+        coins::Add(1000);
+    } else if (type == "chaintyre") {
+        GrantTyreStep(id);
+    } else {
+        eng::log::Error("Unsupported rewarded video reward type");
+    }
+}
+
+void Manager_Main::GameStatring() {
+    const auto at = std::find(SessionUnlockedCars.begin(), SessionUnlockedCars.end(), PresentCar_ID);
+    if (at != SessionUnlockedCars.end()) SessionUnlockedCars.erase(at);
 }
 
 void Manager_Main::UnlockNextLevel() {
@@ -340,6 +456,15 @@ void Manager_Main::Register(eng::Registry& registry) {
         .Field("winchlinesdisplayvfx", &Manager_Main::winchlinesdisplayvfx)
         .Field("protips", &Manager_Main::protips)
         .Field("coinsShort", &Manager_Main::coinsShort)
+        .Field("watchavideotyre", &Manager_Main::watchavideotyre)
+        .Field("tyreequip", &Manager_Main::tyreequip)
+        .Field("tyreequipped", &Manager_Main::tyreequipped)
+        .Field("watchavideowinch", &Manager_Main::watchavideowinch)
+        .Field("winchequip", &Manager_Main::winchequip)
+        .Field("winchequipped", &Manager_Main::winchequipped)
+        .Field("CarsData", &Manager_Main::CarsData)
+        .Field("statistics", &Manager_Main::statistics)
+        .Static("SessionUnlockedCars", &Manager_Main::SessionUnlockedCars)
         .Op("NextCar", &Manager_Main::NextCar)
         .Op("PrevCar", &Manager_Main::PrevCar)
         .Op("sameCardisplay", &Manager_Main::sameCardisplay)
@@ -362,5 +487,17 @@ void Manager_Main::Register(eng::Registry& registry) {
         .Op("RATEGAME", &Manager_Main::RATEGAME)
         .Op("SetVideoRewardType", &Manager_Main::SetVideoRewardType)
         .Op("watchavideomethod", &Manager_Main::watchavideomethod)
-        .Op("UnlockNextLevel", &Manager_Main::UnlockNextLevel);
+        .Op("UnlockNextLevel", &Manager_Main::UnlockNextLevel)
+        .Op("wantcoins", &Manager_Main::wantcoins)
+        .Op("dontwantcoins", &Manager_Main::dontwantcoins)
+        .Op("tyrewatch", &Manager_Main::tyrewatch)
+        .Op("Carwinchcheck", &Manager_Main::Carwinchcheck)
+        .Op("upgradecarcheck", &Manager_Main::upgradecarcheck)
+        .Op("upgradedcar", &Manager_Main::upgradedcar)
+        .Op("CarTyrecheck_button", &Manager_Main::CarTyrecheck_button)
+        .Op("CarWinchcheck_button", &Manager_Main::CarWinchcheck_button)
+        .Op("enabledisablechaintyres", &Manager_Main::enabledisablechaintyres)
+        .Op("enabledisableWinch", &Manager_Main::enabledisableWinch)
+        .Op("WatchedRewardedVideo", &Manager_Main::WatchedRewardedVideo)
+        .Op("GameStatring", &Manager_Main::GameStatring);
 }

@@ -15,6 +15,8 @@ class Registry;
 }
 
 class manager_Ui;
+class CarsDataSO;
+class StatiticsScript;
 
 // The showroom's car selection: which truck is shown, whether it can be
 // driven or must be bought, buying it with coins, and the ways out of the
@@ -38,6 +40,13 @@ class Manager_Main : public eng::Component, public MenuCarSelection {
     eng::ObjectRef watchavideo, watchvideo_txt, ActiveTuning, Inactivetuning;
     eng::ObjectRef CarSelectUI, CarSelectedUI, blckscreen, menu, Camkit, centercam, currentcar;
     std::vector<eng::ObjectRef> winchdisplayvfx, winchlinesdisplayvfx, protips;
+    // Equipment buttons: offer for videos, equip, equipped.
+    eng::ObjectRef watchavideotyre, tyreequip, tyreequipped, watchavideowinch, winchequip, winchequipped;
+    std::shared_ptr<CarsDataSO> CarsData;         // the fleet's video prices
+    std::shared_ptr<StatiticsScript> statistics;  // the showroom's bars
+    // Trucks lent for a try by videos, one entry per try; never stored, so a
+    // restart of the program ends every try.
+    static inline std::vector<int> SessionUnlockedCars;
     eng::ObjectRef coinsShort;  // a label: how many coins a failed purchase lacked, shown a moment
 
     void Awake() override;
@@ -64,13 +73,26 @@ class Manager_Main : public eng::Component, public MenuCarSelection {
     void RATEGAME();
 
     void SetVideoRewardType(std::string type);
+    void wantcoins();
+    void dontwantcoins();
     void watchavideomethod();
     void UnlockNextLevel();
+    void tyrewatch();
+    void Carwinchcheck();
+    void upgradecarcheck();
+    void upgradedcar();
+    void CarTyrecheck_button();
+    void CarWinchcheck_button();
+    void enabledisablechaintyres();
+    void enabledisableWinch();
+    void WatchedRewardedVideo();
+    void GameStatring();
 
     // What the level that follows reads of the menu.
     int shownCarId() const override { return PresentCar_ID; }
     bool shownCarNotOwned() const override { return myotp; }
     void ShowCarAgain() override { sameCardisplay(); }
+    void GameStarting() override { GameStatring(); }
 
     int carCount() const { return static_cast<int>(All_Cars.size()); }
     // True when the player owns the truck: bought, or priced at nothing.

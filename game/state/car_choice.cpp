@@ -3,8 +3,8 @@
 namespace {
 
 // Weak: the menu's own static reference decides how long its controller lives.
-std::weak_ptr<const MenuCarSelection>& Selection() {
-    static std::weak_ptr<const MenuCarSelection> selection;
+std::weak_ptr<MenuCarSelection>& Selection() {
+    static std::weak_ptr<MenuCarSelection> selection;
     return selection;
 }
 
@@ -15,7 +15,7 @@ MenuCarChoice& Remembered() {
 
 }  // namespace
 
-void SetMenuCarSelection(std::weak_ptr<const MenuCarSelection> selection) {
+void SetMenuCarSelection(std::weak_ptr<MenuCarSelection> selection) {
     Selection() = std::move(selection);
 }
 
@@ -27,4 +27,8 @@ MenuCarChoice LastMenuCarChoice() {
     if (const auto selection = Selection().lock())
         return {selection->shownCarId(), selection->shownCarNotOwned()};
     return Remembered();
+}
+
+void TellMenuGameStarting() {
+    if (const auto selection = Selection().lock()) selection->GameStarting();
 }

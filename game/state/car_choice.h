@@ -11,6 +11,8 @@ class MenuCarSelection {
     virtual int shownCarId() const = 0;
     virtual bool shownCarNotOwned() const = 0;
     virtual void ShowCarAgain() = 0;
+    // A level is about to load from the menu's loading screen.
+    virtual void GameStarting() {}
 };
 
 // The menu's last shown truck, as its car selection left it.
@@ -23,6 +25,8 @@ struct MenuCarChoice {
 // values here as it goes, so the level that follows reads them without a
 // pointer into the unloaded menu; a level opened without the menu (tests,
 // --scene) has the starter truck, owned.
-void SetMenuCarSelection(std::weak_ptr<const MenuCarSelection> selection);
+void SetMenuCarSelection(std::weak_ptr<MenuCarSelection> selection);
 void RememberMenuCarChoice(MenuCarChoice choice);
 MenuCarChoice LastMenuCarChoice();
+// Tells the live menu (if any) that a level starts.
+void TellMenuGameStarting();

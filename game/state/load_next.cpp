@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "game/state/car_choice.h"
 #include "game/state/scene_names.h"
 
 void LoadNext::OnEnable() {
@@ -13,13 +14,14 @@ eng::Sequence LoadNext::Delayed() {
     if (Tuning) {
         world().LoadScene(scenes::Main);
     } else {
-        // The showroom controller is told a game starts (it uses up a video
-        // trial) once the showroom exists; until then there is no one to tell.
+        // A truck lent for a try is used up by the level it is driven in.
+        TellMenuGameStarting();
         world().LoadScene(scenes::Game);
     }
 }
 
 void LoadNext::checkscene() {
+    if (!Tuning) TellMenuGameStarting();
     world().LoadScene(Tuning ? scenes::Main : scenes::Game);
 }
 

@@ -1,0 +1,73 @@
+#include "game/garage/radius_changer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/data/registry.h"
+#include "engine/physics/wheel_collider.h"
+
+// Stiffness is left as the wheels were made until the slider first moves.
+void radiusChanger::Awake() {
+    Wc.clear();
+    gameObject().GetComponentsInChildren(Wc, true);
+    tempRadius = wheelRadius;
+    tempSpringLength = springLength;
+    tempSpringStrength = springStrength;
+    tempWheelOffse = wheelOfset;
+    for (eng::WheelCollider* w : Wc) {
+        w->SetRadius(Radius());
+        w->SetSpringLength(minSpringLength + springLength);
+        w->SetRimOffset(maxOffset * wheelOfset);
+    }
+    Size();
+}
+
+void radiusChanger::Size() {
+    const float scale = meshRadius > 0.0f ? Radius() / meshRadius : 1.0f;
+    for (eng::WheelCollider* w : Wc)
+        if (w->visualWheel) w->visualWheel->transform().localScale = glm::vec3(scale);
+}
+
+void radiusChanger::Update() {
+    if (wheelRadius != tempRadius) {
+        tempRadius = wheelRadius;
+        for (eng::WheelCollider* w : Wc) {
+            w->SetRadius(Radius());
+            w->ResetWheelData();
+            w->Restart();
+        }
+        Size();
+    }
+    if (springLength != tempSpringLength) {
+        tempSpringLength = springLength;
+        for (eng::WheelCollider* w : Wc)
+            w->SetSpringLength(minSpringLength + springLength);
+    }
+    if (springStrength != tempSpringStrength) {
+        tempSpringStrength = springStrength;
+        for (eng::WheelCollider* w : Wc)
+            w->SetSpringMaxForce((springStrength + 1.25f) * minSpringStrength);
+    }
+    if (wheelOfset != tempWheelOffse) {
+        tempWheelOffse = wheelOfset;
+        for (eng::WheelCollider* w : Wc)
+            w->SetRimOffset(maxOffset * wheelOfset);
+    }
+}
+
+void radiusChanger::Register(eng::Registry& registry) {
+    registry.Register<radiusChanger>("radiusChanger")
+        .Field("wheelRadius", &radiusChanger::wheelRadius)
+        .Field("minRadius", &radiusChanger::minRadius)
+        .Field("maxRadius", &radiusChanger::maxRadius)
+        .Field("springLength", &radiusChanger::springLength)
+        .Field("minSpringLength", &radiusChanger::minSpringLength)
+        .Field("springStrength", &radiusChanger::springStrength)
+        .Field("minSpringStrength", &radiusChanger::minSpringStrength)
+        .Field("wheelOfset", &radiusChanger::wheelOfset)
+        .Field("maxOffset", &radiusChanger::maxOffset)
+        .Field("meshRadius", &radiusChanger::meshRadius)
+        .Field("tempRadius", &radiusChanger::tempRadius)
+        .Field("tempSpringLength", &radiusChanger::tempSpringLength)
+        .Field("tempSpringStrength", &radiusChanger::tempSpringStrength)
+        .Field("tempWheelOffse", &radiusChanger::tempWheelOffse);
+}

@@ -1,0 +1,241 @@
+#include "game/training/input_manager_training.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/keyboard.h"
+#include "game/common/scene_objects.h"
+#include "game/level/start_finish_lines.h"
+#include "game/services/rewarded_video_script.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
+#include "game/state/scene_names.h"
+#include "game/training/car_selection_script.h"
+
+using game::Show;
+
+// Runs before the grounds wake (the manager comes first in the scene): the
+// ground not shown is never built.
+void InputManagerTraining::Awake() {
+    Show(TowButton, false);
+    once = true;
+    Show(TrainingCompleteUI, false);
+    imt = std::static_pointer_cast<InputManagerTraining>(shared_from_this());
+    // Whoever drives through the level HUD's manager (the autopilot, the
+    // towing hints) finds this scene's one.
+    im = imt;
+    world().time().timeScale = 1.0;
+    tuningMode_ = tuningOnly || GameState::GetInt(keys::Tuning) == 1;
+    freeRoam_ = !tuningMode_ && GameState::GetInt(keys::FreeRoam) != 0;
+    if (tuningMode_) {
+        Tuning();
+        return;
+    }
+    Show(ground1, !freeRoam_);
+    Show(ground2, freeRoam_);
+    Training();
+}
+
+void InputManagerTraining::Start() {
+    if (slider) slider->SetValue(1.0f);
+}
+
+void InputManagerTraining::OnEnable() {
+    finish_ = FinishDedect::OnFinishLine.Connect([this] { TrainingCompleteUIenable(); });
+}
+
+void InputManagerTraining::OnDisable() {
+    finish_ = {};
+}
+
+void InputManagerTraining::OnDestroy() {
+    InputManager_::OnDestroy();
+    finish_ = {};
+    game::ReleaseStatic(imt, this);
+}
+
+void InputManagerTraining::Update() {
+    ReadKeys();
+    Ramp();
+}
+
+// Keys and pad press the HUD's own handlers, and only when what they hold
+// changes; Escape (the Android back key) or Start leaves for the menu from
+// any screen.
+void InputManagerTraining::ReadKeys() {
+    const eng::Keyboard* kb = world().service<eng::Keyboard>();
+    const eng::Gamepads* pads = world().service<eng::Gamepads>();
+    const bool driving = DrivingUI && DrivingUI->activeInHierarchy();
+    auto key = [&](eng::Key a, eng::Key b) { return kb && (kb->Held(a) || kb->Held(b)); };
+    auto pad = [&](eng::PadButton b) { return pads && pads->Held(b); };
+    auto axis = [&](eng::PadAxis a) { return pads ? pads->Axis(a) : 0.0f; };
+    const bool gas = driving && (key(eng::Key::W, eng::Key::Up) || pad(eng::PadButton::A) ||
+                                 axis(eng::PadAxis::TriggerRight) > 0.5f);
+    const bool brake = driving && (key(eng::Key::S, eng::Key::Down) || pad(eng::PadButton::B) ||
+                                   axis(eng::PadAxis::TriggerLeft) > 0.5f);
+    const bool left = driving && (key(eng::Key::A, eng::Key::Left) || pad(eng::PadButton::DpadLeft) ||
+                                  axis(eng::PadAxis::LeftX) < -0.5f);
+    const bool right = driving && (key(eng::Key::D, eng::Key::Right) || pad(eng::PadButton::DpadRight) ||
+                                   axis(eng::PadAxis::LeftX) > 0.5f);
+    const int throttle = gas == brake ? 0 : (gas ? 1 : -1);
+    if (throttle != keyThrottle_) {
+        if (throttle == 1) accel_down();
+        if (throttle == -1) brake_down();
+        if (throttle == 0) Brake_Accel_Release();
+        keyThrottle_ = throttle;
+    }
+    const int steer = left == right ? 0 : (right ? 1 : -1);
+    if (steer != keySteer_) {
+        if (steer == 1) Right_down();
+        if (steer == -1) Left_down();
+        if (steer == 0) Left_Right_Release();
+        keySteer_ = steer;
+    }
+    if ((kb && (kb->WentDown(eng::Key::Escape) || kb->WentDown(eng::Key::AndroidBack))) ||
+        (pads && pads->WentDown(eng::PadButton::Start)))
+        Back_();
+}
+
+void InputManagerTraining::Training() {
+    Show(DrivingUI, true);
+    Show(TuningUI, false);
+}
+
+void InputManagerTraining::Tuning() {
+    Show(DrivingUI, false);
+    Show(TuningUI, true);
+}
+
+void InputManagerTraining::TrainingCompleteUIenable() {
+    Show(DrivingUI, false);
+    Show(TuningUI, false);
+    Show(TrainingCompleteUI, true);
+    Brake_Accel_Release();
+    Left_Right_Release();
+    if (once) {
+        once = false;
+        RewardedVideoScript::ShowInterstitial();
+    }
+}
+
+void InputManagerTraining::HomeButton() {
+    world().LoadScene(scenes::Main);
+}
+
+void InputManagerTraining::returntoCarselection() {
+    GameState::SetInt(keys::Tuning, 0);
+    world().LoadScene(scenes::Main);
+}
+
+void InputManagerTraining::Back_() {
+    returntoCarselection();
+}
+
+void InputManagerTraining::retry() {
+    world().LoadScene(world().activeSceneName());
+}
+
+void InputManagerTraining::continuefreeroam() {
+    Show(wheellostUI, false);
+    Show(DrivingUI, true);
+}
+
+void InputManagerTraining::youlost_txtenable() {
+    Show(youlostawheel, true);
+    if (slider) slider->SetValue(1.0f);
+    Invoke("youlost_txtdisable", 5.0f);
+}
+
+void InputManagerTraining::youlostwheel() {
+    Invoke("ShowWheelLost", 1.0f);
+}
+
+void InputManagerTraining::ShowWheelLost() {
+    Show(wheellostUI, true);
+    RewardedVideoScript::ShowInterstitial();
+    Show(DrivingUI, false);
+}
+
+void InputManagerTraining::WatchedRewardedVideo() {
+    if (RewardedVideoScript::fromvideo == CarSelectionScript::kRewardType && CarSelectionScript::css) {
+        CarSelectionScript::css->watchedvideo();
+        return;
+    }
+    eng::log::Error("Unsupported rewarded video reward type in this scene : " +
+                    RewardedVideoScript::fromvideo);
+}
+
+namespace {
+// The base's handlers, registered under this type so that buttons, timed
+// calls and scripts find them on the training manager.
+template <class R, class... A>
+auto Base(R (InputManager_::*method)(A...)) {
+    return static_cast<R (InputManagerTraining::*)(A...)>(method);
+}
+template <class F>
+F InputManagerTraining::*Own(F InputManager_::*field) {
+    return field;
+}
+}  // namespace
+
+void InputManagerTraining::Register(eng::Registry& registry) {
+    registry.Register<InputManagerTraining>("InputManagerTraining")
+        .Field("_Acceleration", Own(&InputManager_::_Acceleration))
+        .Field("_Brake", Own(&InputManager_::_Brake))
+        .Field("_Left", Own(&InputManager_::_Left))
+        .Field("_Right", Own(&InputManager_::_Right))
+        .Field("Acceleration", Own(&InputManager_::Acceleration))
+        .Field("Turns", Own(&InputManager_::Turns))
+        .Field("driveranim", Own(&InputManager_::driveranim))
+        .Field("animaccelval", Own(&InputManager_::animaccelval))
+        .Field("animBrakeval", Own(&InputManager_::animBrakeval))
+        .Field("Anim_Accel", Own(&InputManager_::Anim_Accel))
+        .Field("Anim_Brake", Own(&InputManager_::Anim_Brake))
+        .Field("TowButton", Own(&InputManager_::TowButton))
+        .Field("towtxt", Own(&InputManager_::towtxt))
+        .Field("toofartxt", Own(&InputManager_::toofartxt))
+        .Field("tooclosetxt", Own(&InputManager_::tooclosetxt))
+        .Field("Towfinishtxt", Own(&InputManager_::Towfinishtxt))
+        .Field("TakeReversetxt", Own(&InputManager_::TakeReversetxt))
+        .Field("reachtimetxt", Own(&InputManager_::reachtimetxt))
+        .Field("youlostawheel", Own(&InputManager_::youlostawheel))
+        .Field("DrivingUI", &InputManagerTraining::DrivingUI)
+        .Field("TuningUI", &InputManagerTraining::TuningUI)
+        .Field("TrainingCompleteUI", &InputManagerTraining::TrainingCompleteUI)
+        .Field("wheellostUI", &InputManagerTraining::wheellostUI)
+        .Field("ground1", &InputManagerTraining::ground1)
+        .Field("ground2", &InputManagerTraining::ground2)
+        .Field("slider", &InputManagerTraining::slider)
+        .Field("once", &InputManagerTraining::once)
+        .Field("tuningOnly", &InputManagerTraining::tuningOnly)
+        .Static("imt", &InputManagerTraining::imt)
+        .Op("accel_down", Base(&InputManager_::accel_down))
+        .Op("brake_down", Base(&InputManager_::brake_down))
+        .Op("Brake_Accel_Release", Base(&InputManager_::Brake_Accel_Release))
+        .Op("Left_down", Base(&InputManager_::Left_down))
+        .Op("Right_down", Base(&InputManager_::Right_down))
+        .Op("Left_Right_Release", Base(&InputManager_::Left_Right_Release))
+        .Op("towcar", Base(&InputManager_::towcar))
+        .Op("toofartxtdisplay", Base(&InputManager_::toofartxtdisplay))
+        .Op("tooclosetxtdisplay", Base(&InputManager_::tooclosetxtdisplay))
+        .Op("Towfinishtxtdisplay", Base(&InputManager_::Towfinishtxtdisplay))
+        .Op("TakeReversetxtdisplay", Base(&InputManager_::TakeReversetxtdisplay))
+        .Op("reachtimetxtdisplay", Base(&InputManager_::reachtimetxtdisplay))
+        .Op("towtxtdisplay", Base(&InputManager_::towtxtdisplay))
+        .Op("towbuttonenable", Base(&InputManager_::towbuttonenable))
+        .Op("towbuttondisable", Base(&InputManager_::towbuttondisable))
+        .Op("youlost_txtdisable", Base(&InputManager_::youlost_txtdisable))
+        .Op("Training", &InputManagerTraining::Training)
+        .Op("Tuning", &InputManagerTraining::Tuning)
+        .Op("TrainingCompleteUIenable", &InputManagerTraining::TrainingCompleteUIenable)
+        .Op("HomeButton", &InputManagerTraining::HomeButton)
+        .Op("returntoCarselection", &InputManagerTraining::returntoCarselection)
+        .Op("Back_", &InputManagerTraining::Back_)
+        .Op("retry", &InputManagerTraining::retry)
+        .Op("continuefreeroam", &InputManagerTraining::continuefreeroam)
+        .Op("youlost_txtenable", &InputManagerTraining::youlost_txtenable)
+        .Op("youlostwheel", &InputManagerTraining::youlostwheel)
+        .Op("ShowWheelLost", &InputManagerTraining::ShowWheelLost)
+        .Op("WatchedRewardedVideo", &InputManagerTraining::WatchedRewardedVideo);
+}
