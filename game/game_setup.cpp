@@ -17,6 +17,7 @@
 #include "game/level/autopilot.h"
 #include "game/level/distance_to_finish.h"
 #include "game/level/effects/effects_types.h"
+#include "game/level/ground/register_ground.h"
 #include "game/level/input_manager.h"
 #include "game/level/level_builder.h"
 #include "game/level/level_result_types.h"
@@ -57,6 +58,7 @@ void RegisterTypes(eng::Registry& registry) {
     RegisterEffectsTypes(registry);
     RegisterWinchTypes(registry);
     RegisterRaceTypes(registry);
+    RegisterGroundTypes(registry);
     RegisterContentTypes(registry);
     RegisterMenuTypes(registry);
     RegisterGarageTypes(registry);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/content/truck_effects.h"
+#include "game/content/truck_ground_parts.h"
 #include "game/content/truck_parts.h"
 
 using nlohmann::json;
@@ -231,6 +232,7 @@ json BuildTruckPrefab(const TruckData& t) {
     kids.push_back(
         truck_parts::Object("TowPoint", glm::vec3(0.0f, t.groundClearance + 0.2f, -front - 0.15f)));
     AddTruckEffects(truck, t, root);
+    AddGroundParts(truck, t);
     return json{{"objects", json::array({truck})}};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/scene_objects.h"
+#include "game/level/ground/car_damage.h"
 #include "game/level/input_manager.h"
 #include "game/level/race/game_services_stand_ins.h"
 #include "game/level/start_finish_lines.h"
@@ -32,7 +33,7 @@ void GUILevelManager::Start() {
     ListenWhileEnabled(StartDedect::OnStartLine.Connect(this, &GUILevelManager::StartDedect__OnStartLine));
     ListenWhileEnabled(
         FinishDedect::OnFinishLine.Connect(this, &GUILevelManager::FinishDedect__OnFinishLine));
-    // The damage event joins here once truck damage exists.
+    ListenWhileEnabled(CarDamage::OnDamage.Connect(this, &GUILevelManager::CarDamage__OnDamage));
 }
 
 // Halves go to the even neighbour: 12.5 counts as 12, 13.5 as 14.

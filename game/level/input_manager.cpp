@@ -9,6 +9,8 @@
 #include "engine/input/keyboard.h"
 #include "game/common/scene_objects.h"
 #include "game/controls/gui_setting.h"
+#include "game/level/ground/chained_tyre_gameplay.h"
+#include "game/level/ground/current_truck.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/level_car_loader.h"
 #include "game/level/pose_animation.h"
@@ -303,10 +305,11 @@ void InputManager_::youlost_txtdisable() {
     Show(youlostawheel, false);
 }
 
-// The broken wheels come back with the tyre component, which arrives with
-// the surfaces; until then only the message goes.
+// The broken tyre comes back on; the truck's broken-tyre mark stays, so a
+// second hard landing breaks nothing.
 void InputManager_::CarReset() {
     Show(youlostawheel, false);
+    if (ChainedTyreGameplay* tyres = ground::CurrentTyres(world())) tyres->RefitTyres();
 }
 
 void InputManager_::Register(eng::Registry& registry) {

@@ -13,6 +13,9 @@
 #include "game/common/scene_objects.h"
 #include "game/controls/cam_selecter.h"
 #include "game/controls/follow_camera_rig.h"
+#include "game/level/ground/car_damage.h"
+#include "game/level/ground/ground_change.h"
+#include "game/level/ground/mud_texture_script.h"
 #include "game/level/route_path.h"
 #include "game/level/winch/winch_system.h"
 #include "game/state/car_choice.h"
@@ -31,14 +34,17 @@ constexpr const char* kStarterTruck = "Jeep_03";
 // hands itself to the live panel when it starts, so there is nothing to do here.
 void HandTuningToPanel(eng::GameObject* /*camkit*/, eng::GameObject& /*car*/) {}
 // The surface selector (tag "groundchange") takes the truck.
-void HandToGroundChange(eng::World& /*world*/, const eng::ObjectRef& /*car*/) {}
+void HandToGroundChange(eng::World& world, const eng::ObjectRef& car) {
+    if (GroundChange* ground = GroundChange::Of(world)) ground->SetVehicle(car);
+}
 // The winch (tag "winchsystem") takes the truck.
 void HandToWinch(eng::World& world, const eng::ObjectRef& car) {
     if (winchSystem* winch = winchSystem::Find(world)) winch->currentCar = car;
 }
 // The truck's damage component knows its level bonus.
-int ReadLevelBonus(eng::GameObject& /*car*/, int current) {
-    return current;
+int ReadLevelBonus(eng::GameObject& car, int current) {
+    const CarDamage* damage = car.GetComponent<CarDamage>();
+    return damage ? damage->LevelBonus : current;
 }
 // The follow camera on "CamKit" follows the truck.
 void CameraFollow(eng::GameObject* camkit, const eng::ObjectRef& car) {
@@ -50,7 +56,9 @@ void CamerasFollow(eng::World& world, const eng::ObjectRef& car) {
     if (auto* selector = world.FindObjectOfType<CamSelecter>(true)) selector->SetTarget(car);
 }
 // The mud level of "MUD Textures" starts clean again.
-void ResetMud(eng::World& /*world*/) {}
+void ResetMud(eng::World& /*world*/) {
+    if (mudtextureScript* mud = mudtextureScript::mts.get(); mud && mud->alive()) mud->ResetMudvalue();
+}
 
 }  // namespace
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+class Registry;
+struct Collision;
+}  // namespace eng
+
+// On each truck: the live truck's handle, its level bonus figure, and the
+// watch on its body ("COLL") for hard impacts. A hard vertical landing
+// breaks one tyre off; any hard hit raises the damage event, whose amount is
+// what the HUD shows a tenth of, the camera shakes for in seconds, and the
+// level reward loses.
+class CarDamage : public eng::Component {
+  public:
+    static inline std::shared_ptr<CarDamage> cardamageref;
+    static inline float carDamage = 0.0f;  // damage of this level so far, in event units
+    static inline eng::Event<CarDamage, float> OnDamage;
+
+    int LevelBonus = 0;  // shown with a "+" in the HUD and the garage
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const eng::Collision& collision) override;
+
+    // The vertical impact speed a collision counts as: the nearest whole
+    // m/s, halves to even. A tyre breaks from kBreakSpeed on.
+    static int VerticalImpact(float relativeVelocityY);
+    static constexpr int kBreakSpeed = 10;
+    // The damage of a hit at `speed` m/s into the surface: none for a bump,
+    // two display points a m/s beyond that (a 14 m/s hit shows 20).
+    static float DamageFor(float speed);
+
+    // Raises the event (also what tests and scenarios use to stage a crash).
+    void Damage(float amount);
+
+    static void Register(eng::Registry& registry);
+};
+
+// The HUD label of the truck's level bonus: "+" and the figure, each time it shows.
+class getLevBon : public eng::Component {
+  public:
+    void OnEnable() override;
+};

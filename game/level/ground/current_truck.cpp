@@ -1,0 +1,20 @@
+#include "game/level/ground/current_truck.h"
+
+#include "engine/core/world.h"
+#include "game/level/ground/chained_tyre_gameplay.h"
+#include "game/level/ground/ground_change.h"
+
+namespace ground {
+
+eng::GameObject* CurrentTruck(const eng::World& world) {
+    const GroundChange* g = GroundChange::Of(world);
+    if (!g || !g->currentVehicle || !g->currentVehicle->alive()) return nullptr;
+    return g->currentVehicle.get();
+}
+
+ChainedTyreGameplay* CurrentTyres(const eng::World& world) {
+    eng::GameObject* truck = CurrentTruck(world);
+    return truck ? truck->GetComponent<ChainedTyreGameplay>() : nullptr;
+}
+
+}  // namespace ground
