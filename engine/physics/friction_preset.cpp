@@ -20,7 +20,7 @@ namespace {
 const std::array<FrictionPreset, 7>& Presets() {
     static const std::array<FrictionPreset, 7> presets{{
         {"SurfaceGeneric", 1.00f, 0.12f, 8.0f, 0.80f, 0.015f},
-        {"SurfaceIce", 0.12f, 0.08f, 5.0f, 0.60f, 0.010f},
+        {"SurfaceIce", 0.28f, 0.10f, 6.0f, 0.70f, 0.010f},
         {"SurfaceSnow", 0.35f, 0.20f, 10.0f, 0.80f, 0.030f},
         {"SurfaceGravel", 0.60f, 0.18f, 10.0f, 0.85f, 0.025f},
         {"Surfacesand", 0.50f, 0.30f, 12.0f, 0.90f, 0.060f},
