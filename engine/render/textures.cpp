@@ -181,6 +181,44 @@ Image Make(std::string_view name) {
             Rgba c = Mix({0.30f, 0.50f, 0.20f}, {0.46f, 0.66f, 0.28f}, n);
             return Scale(c, 0.9f + blade * 0.18f);
         });
+    // Road surfaces of the regions: each tiles every 4 m, u across the road.
+    if (name == "dirt")
+        return Paint([](float u, float v) {
+            const float n = Fbm(u, v, 4, 4, 91);
+            const float grit = Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), 93);
+            Rgba c = Mix({0.45f, 0.36f, 0.25f}, {0.60f, 0.50f, 0.36f}, n);
+            if (Fbm(u, v, 12, 2, 95) > 0.7f) c = Mix(c, {0.52f, 0.50f, 0.44f}, 0.5f);  // pebbles
+            return Scale(c, 0.92f + grit * 0.12f);
+        });
+    if (name == "mud_ruts")
+        return Paint([](float u, float v) {
+            // Two wheel tracks a tile, wet and dark, wandering a little along the road.
+            const float wander = (Fbm(0.0f, v, 4, 2, 97) - 0.5f) * 0.08f;
+            const float a = std::abs(u - 0.28f - wander), b = std::abs(u - 0.72f - wander);
+            const float rut = std::clamp(1.0f - std::min(a, b) / 0.09f, 0.0f, 1.0f);
+            Rgba c = Mud(u, v, 99);
+            c = Mix(c, {0.20f, 0.14f, 0.09f}, rut * 0.7f);
+            if (rut > 0.6f && Fbm(u, v, 16, 2, 101) > 0.6f)
+                c = Mix(c, {0.50f, 0.46f, 0.40f}, 0.4f);  // standing water
+            return c;
+        });
+    if (name == "snow_packed")
+        return Paint([](float u, float v) {
+            const float n = Fbm(u, v, 4, 4, 103);
+            const float wander = (Fbm(0.0f, v, 4, 2, 105) - 0.5f) * 0.08f;
+            const float a = std::abs(u - 0.28f - wander), b = std::abs(u - 0.72f - wander);
+            const float track = std::clamp(1.0f - std::min(a, b) / 0.08f, 0.0f, 1.0f);
+            Rgba c = Mix({0.84f, 0.88f, 0.93f}, {0.97f, 0.98f, 1.0f}, n);
+            return Mix(c, {0.70f, 0.76f, 0.84f}, track * 0.5f);  // packed, glazed tracks
+        });
+    if (name == "rock")
+        return Paint([](float u, float v) {
+            const float n = Fbm(u, v, 3, 5, 107);
+            const float crack = std::abs(Fbm(u, v, 6, 3, 109) - 0.5f);
+            Rgba c = Mix({0.40f, 0.39f, 0.37f}, {0.62f, 0.60f, 0.57f}, n);
+            if (crack < 0.02f) c = Scale(c, 0.6f);
+            return c;
+        });
     if (name == "tyre_tread")
         return Paint([](float u, float v) {
             const float t = Tread(u, v);
@@ -230,10 +268,10 @@ Image Make(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string>& ProceduralTextureNames() {
-    static const std::vector<std::string> names = {"white",      "checker",    "sand",       "mud",
-                                                   "water",      "ice",        "gravel",     "grass",
-                                                   "tyre_tread", "tyre_clean", "tyre_muddy", "tyre_chains",
-                                                   "body_mud_0", "body_mud_1", "body_mud_2", "body_mud_3"};
+    static const std::vector<std::string> names = {
+        "white",      "checker",    "sand",       "mud",        "water",       "ice",        "gravel",
+        "grass",      "tyre_tread", "tyre_clean", "tyre_muddy", "tyre_chains", "body_mud_0", "body_mud_1",
+        "body_mud_2", "body_mud_3", "dirt",       "mud_ruts",   "snow_packed", "rock"};
     return names;
 }
 

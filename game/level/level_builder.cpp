@@ -23,6 +23,7 @@
 #include "game/content/static_props.h"
 #include "game/content/surfaces.h"
 #include "game/level/distance_to_finish.h"
+#include "game/level/ground/region_look.h"
 #include "game/level/level_time_up.h"
 #include "game/level/level_timers.h"
 #include "game/level/result_widgets.h"
@@ -94,6 +95,7 @@ void LevelBuilder::Build() {
                        {[this](float at, float offset) { return OnGround(at, offset); },
                         [this](float at) { return RouteDirection(data_, at); }, data_.roadWidth},
                        bank);
+    AddRegionScenery(world(), gameObject(), data_, terrain_);
     if (data_.open)
         Rim();
     else
@@ -286,8 +288,8 @@ void LevelBuilder::Road() {
     o->AddComponent<eng::MeshFilter>()->mesh = mesh;
     auto look = o->AddComponent<eng::MeshRenderer>();
     look->mesh = "";
-    look->texture = "sand";  // packed dirt, in the region's road colour
-    look->color = data_.look.road;
+    look->texture = RoadTexture(data_);
+    look->color = glm::mix(data_.look.road, glm::vec4(1.0f), 0.6f);  // the texture carries the colour
     look->castShadows = false;
 }
 

@@ -28,7 +28,7 @@ struct LevelProp {
 
 struct LevelLook {
     std::string groundTexture = "grass";
-    std::string roadTexture = "gravel";
+    std::string roadTexture;  // "" = the region's road (game/level/ground/region_look.h)
     glm::vec4 ground{0.42f, 0.55f, 0.32f, 1.0f};
     glm::vec4 road{0.62f, 0.56f, 0.46f, 1.0f};
     glm::vec4 sky{0.45f, 0.65f, 0.90f, 1.0f};
