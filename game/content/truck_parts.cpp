@@ -11,7 +11,6 @@ namespace {
 
 const glm::vec4 kGlass{0.16f, 0.22f, 0.28f, 1.0f};
 const glm::vec4 kTyre{0.09f, 0.09f, 0.10f, 1.0f};
-const glm::vec4 kChain{0.62f, 0.63f, 0.66f, 1.0f};
 const glm::vec4 kMud{0.30f, 0.22f, 0.13f, 1.0f};
 const glm::vec4 kHeadlight{1.0f, 0.96f, 0.75f, 1.0f};
 const glm::vec4 kTaillight{0.85f, 0.08f, 0.06f, 1.0f};
@@ -185,7 +184,8 @@ void AddWheelVisuals(json& wheel, const TruckData& t) {
     k.push_back(Part("Hub", "cylinder", glm::vec3(d * 0.5f, w * 1.04f, d * 0.5f), glm::vec3(0.0f), t.hubColor,
                      glm::vec3(0, 0, 90)));
     json chain = Object("ChainTyre", glm::vec3(0.0f), glm::vec3(0.0f), false);
-    chain["components"].push_back(Mesh("wheel", glm::vec3(w * 1.06f, d * 1.03f, d * 1.03f), kChain));
+    chain["components"].push_back(Mesh("wheel", glm::vec3(w * 1.06f, d * 1.03f, d * 1.03f), glm::vec4(1.0f)));
+    chain["components"].back()["texture"] = "tyre_chains";  // steel links, the rest cut away
     k.push_back(std::move(chain));
     json mud = Object("MudTyre", glm::vec3(0.0f), glm::vec3(0.0f), false);
     mud["components"].push_back(Mesh("wheel", glm::vec3(w * 1.03f, d * 1.015f, d * 1.015f), kMud));

@@ -11,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "game/level/ground/car_damage.h"
 #include "game/level/ground/chained_tyre_gameplay.h"
+#include "game/level/ground/current_truck.h"
 #include "game/level/ground/damage_view.h"
 #include "game/level/ground/ground_change.h"
 #include "game/level/ground/mud_texture_script.h"
@@ -323,6 +324,25 @@ TEST_F(Ground, AFallenObjectGoesBackWhereItFirstStood) {
     o->transform().SetPosition(glm::vec3(9, -4, 2));
     o->SetActive(true);
     EXPECT_EQ(o->transform().position(), glm::vec3(3, 1, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// Dropped onto its wheels: the suspension takes the landing and the body
+// never touches, yet a fall that fast breaks a tyre; the spawn's own drop
+// and a hop do not.
+TEST_F(Ground, ALandingOnTheWheelsCountsAsTheImpact) {
+    const std::vector<std::pair<float, bool>> drops = {{0.0f, false}, {2.0f, false}, {14.0f, true}};
+    for (const auto& [height, breaks] : drops) {
+        SCOPED_TRACE(height);
+        world.FindObjectOfType<LevelCarLoader>()->LoadMyCarfrompos("Jeep_03", 0.0f, height, 0.0f);
+        Seconds(3.0);
+        ChainedTyreGameplay* fresh = ground::CurrentTyres(world);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->tyrebreak, breaks);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
 #include "game/common/scene_objects.h"
 #include "game/level/ground/chained_tyre_gameplay.h"
 #include "game/level/ground/current_truck.h"
@@ -24,6 +26,27 @@ constexpr float kDamagePerSpeed = 0.2f;
 void CarDamage::Start() {
     cardamageref = std::static_pointer_cast<CarDamage>(shared_from_this());
     carDamage = 0.0f;
+    std::vector<eng::WheelCollider*> found;
+    gameObject().GetComponentsInChildren(found);
+    for (eng::WheelCollider* w : found)
+        wheels_.push_back(std::static_pointer_cast<eng::WheelCollider>(w->shared_from_this()));
+}
+
+void CarDamage::FixedUpdate() {
+    const auto* body = gameObject().GetComponent<eng::Rigidbody>();
+    if (!body || wheels_.empty()) return;
+    bool grounded = false;
+    for (const auto& weak : wheels_)
+        if (const auto w = weak.lock(); w && w->isGrounded()) grounded = true;
+    // Small hops land every few seconds; only a fall fast enough to count is logged.
+    if (airborne_ && grounded && fallSpeed_ >= 1.0f) {
+        const int v = VerticalImpact(fallSpeed_);
+        eng::log::Info(std::to_string(v) + "numcheck");
+        Damage(DamageFor(fallSpeed_));
+        Impact(v);
+    }
+    airborne_ = !grounded;
+    fallSpeed_ = -body->velocity().y;
 }
 
 void CarDamage::OnDestroy() {
@@ -38,8 +61,9 @@ float CarDamage::DamageFor(float speed) {
     return speed > kHarmlessSpeed ? (speed - kHarmlessSpeed) * kDamagePerSpeed : 0.0f;
 }
 
+// A hit that rounds to no point at all is a bump: no read-out, no shake.
 void CarDamage::Damage(float amount) {
-    if (!(amount > 0.0f)) return;
+    if (!(std::nearbyint(amount) >= 1.0f)) return;
     carDamage += amount;
     OnDamage.Raise(amount);
 }
@@ -62,6 +86,10 @@ void CarDamage::OnCollisionEnter(const eng::Collision& collision) {
     const float into = std::abs(glm::dot(collision.relativeVelocity, contact.normal));
     Damage(DamageFor(into));
 
+    Impact(v);
+}
+
+void CarDamage::Impact(int v) {
     if (v < kBreakSpeed) return;
     if (!world().FindWithTag("winchsystem")) {
         eng::log::Warning("hard landing: no object tagged \"winchsystem\" in scene '" +

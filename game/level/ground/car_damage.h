@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -8,6 +9,7 @@
 
 namespace eng {
 class Registry;
+class WheelCollider;
 struct Collision;
 }  // namespace eng
 
@@ -26,6 +28,7 @@ class CarDamage : public eng::Component {
 
     void Start() override;
     void OnDestroy() override;
+    void FixedUpdate() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
 
     // The vertical impact speed a collision counts as: the nearest whole
@@ -40,6 +43,16 @@ class CarDamage : public eng::Component {
     void Damage(float amount);
 
     static void Register(eng::Registry& registry);
+
+  private:
+    // The vertical impact as the impact check counts it, wherever it came from.
+    void Impact(int v);
+
+    // A landing on the wheels: their bump stops take it, so the body may never
+    // touch the ground; the fall speed just before it counts as the impact.
+    std::vector<std::weak_ptr<eng::WheelCollider>> wheels_;
+    bool airborne_ = false;
+    float fallSpeed_ = 0.0f;  // m/s downward at the last step
 };
 
 // The HUD label of the truck's level bonus: "+" and the figure, each time it shows.
