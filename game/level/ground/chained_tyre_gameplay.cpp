@@ -10,6 +10,7 @@
 #include "engine/data/resources.h"
 #include "engine/input/keyboard.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_colliders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/common/scene_objects.h"
@@ -25,9 +26,10 @@
 
 namespace {
 
-constexpr float kThrowThreshold = 0.5f;  // throttle or reverse beyond half throws the ground
-constexpr int kLooseTyreLayer = 9;       // neither the truck's body nor the lines' layer
-constexpr float kLooseTyreKick = 2.5f;   // m/s outward, so it leaves the truck instead of riding along
+constexpr float kThrowThreshold = 0.5f;      // throttle or reverse beyond half throws the ground
+constexpr int kLooseTyreLayer = 9;           // neither the truck's body nor the lines' layer
+constexpr float kLooseTyreKick = 2.5f;       // m/s outward, so it leaves the truck instead of riding along
+constexpr float kLooseTyreClearance = 0.1f;  // m between the body's side and the loose tyre
 
 eng::ParticleSystem* SystemOf(eng::GameObject* o) {
     return o ? o->GetComponent<eng::ParticleSystem>() : nullptr;
@@ -269,7 +271,14 @@ void ChainedTyreGameplay::Tyre_breaking() {
         if (tyre) {
             tyre->name = "LooseTyre";
             tyre->layer = kLooseTyreLayer;
-            tyre->transform().SetPosition(pose->transform().position());
+            // Clear of the body: a tyre left overlapping it would be pushed out
+            // hard enough to throw the truck.
+            const glm::vec3 side = pose->transform().position() - transform().position();
+            const glm::vec3 out =
+                glm::dot(side, transform().right()) >= 0.0f ? transform().right() : -transform().right();
+            float clearance = kLooseTyreClearance;
+            if (auto* c = tyre->GetComponent<eng::CapsuleCollider>()) clearance += c->height * 0.5f;
+            tyre->transform().SetPosition(pose->transform().position() + out * clearance);
             tyre->transform().SetRotation(pose->transform().rotation());
             const bool chained = GameState::GetInt(keys::ChainedCarSelected) == 1;
             if (chained) game::Show(chaintyres[index], false);
@@ -279,9 +288,6 @@ void ChainedTyreGameplay::Tyre_breaking() {
             if (auto* rb = tyre->GetComponent<eng::Rigidbody>()) {
                 glm::vec3 v(0.0f);
                 if (auto* body = gameObject().GetComponent<eng::Rigidbody>()) v = body->velocity();
-                const glm::vec3 side = pose->transform().position() - transform().position();
-                const glm::vec3 out =
-                    glm::dot(side, transform().right()) >= 0.0f ? transform().right() : -transform().right();
                 rb->SetVelocity(v + out * kLooseTyreKick);
             }
             loose_ = tyre;
