@@ -104,10 +104,13 @@ void CarDamage::Impact(int v) {
     tyres->Tyre_breaking();
 }
 
-void getLevBon::OnEnable() {
+void getLevBon::Refresh() {
+    const CarDamage* car = CarDamage::cardamageref.get();
+    if (set_ && car == shown_) return;
     auto* label = gameObject().GetComponent<eng::Label>();
     if (!label) return;
-    const CarDamage* car = CarDamage::cardamageref.get();
+    set_ = true;
+    shown_ = car;
     // Before any truck has started there is no figure to show yet.
     label->text = "+" + std::to_string(car ? car->LevelBonus : 0);
 }

@@ -55,8 +55,15 @@ class CarDamage : public eng::Component {
     float fallSpeed_ = 0.0f;  // m/s downward at the last step
 };
 
-// The HUD label of the truck's level bonus: "+" and the figure, each time it shows.
+// The HUD label of the truck's level bonus: "+" and the figure, each time it
+// shows and whenever the truck changes (the HUD shows before the truck spawns).
 class getLevBon : public eng::Component {
   public:
-    void OnEnable() override;
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+  private:
+    void Refresh();
+    const CarDamage* shown_ = nullptr;
+    bool set_ = false;
 };
