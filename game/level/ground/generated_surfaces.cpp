@@ -38,6 +38,11 @@ void SettleGeneratedSurfaces(LevelData& level, float difficulty) {
     for (const LevelPatch& p : level.patches)
         (Sheet(p) ? sheets : posts).push_back(p);
 
+    // A bog is mostly mud and a forest floor often is: their mud runs longer.
+    if (level.region == "Bog" || level.region == "Forest")
+        for (LevelPatch& p : sheets)
+            if (p.tag == surface_tag::kMud) p.length *= 2.0f;
+
     // Off the climbs first: each slippery sheet moves to the nearest stretch
     // flat enough for it, looked for in both directions; none found, it
     // becomes gravel, which grips like the road.
