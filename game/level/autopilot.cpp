@@ -123,14 +123,6 @@ void Autopilot::Update() {
             hud->Right_down();
         return;
     }
-    // On its side or roof: what a player does, the HUD's reset onto the road.
-    upsideTime_ = t.up().y < 0.3f ? upsideTime_ + dt : 0.0f;
-    if (upsideTime_ > 2.0f) {
-        upsideTime_ = 0.0f;
-        stuckTime_ = 0.0f;
-        loader->ResetToRoad();
-        return;
-    }
     stuckTime_ = std::abs(speed) < 0.4f && hud->_Acceleration ? stuckTime_ + dt : 0.0f;
     if (stuckTime_ > 2.5f) {
         stuckTime_ = 0.0f;

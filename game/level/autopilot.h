@@ -44,7 +44,6 @@ class Autopilot : public eng::Component {
     bool loop_ = false;            // the route's last point leads on to its first
     glm::vec3 finishPoint_{0.0f};  // the one-point route when the level has no path
     float stuckTime_ = 0.0f;       // s spent slow while asking for throttle
-    float upsideTime_ = 0.0f;      // s on its side or roof
     float reverseTime_ = 0.0f;     // s left of backing out
     float upsideTime_ = 0.0f;      // s spent on its side or roof
     static constexpr int kBackOutsBeforeReset = 3;
