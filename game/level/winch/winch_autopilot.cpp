@@ -50,6 +50,7 @@ void WinchAutopilot::Update() {
     if (!Autopilot::engaged || !winch || !winch->currentCar || !winch->currentCar->alive() || fingerHeld_ > 0)
         return;
     eng::GameObject& car = *winch->currentCar;
+    if (tappedFor_.lock().get() != &car) tapped_.reset();
     if (const auto* pull = car.GetComponent<MoveTowardsObject>(); pull && pull->enabled()) return;
     // A truck that still climbs drives on; one held at the foot reaches for the winch.
     const auto* body = car.GetComponent<eng::Rigidbody>();
@@ -68,6 +69,7 @@ void WinchAutopilot::Update() {
         touches->Down(kFinger, *pixel);
         fingerHeld_ = 2;
         tapped_ = post->shared_from_this();
+        tappedFor_ = car.shared_from_this();
         return;
     }
 }

@@ -29,5 +29,8 @@ class WinchAutopilot : public eng::Component {
     // The post tapped last, tapped once. Weak, so a post of a scene that has
     // gone can never be mistaken for a new one built where it was.
     std::weak_ptr<const eng::GameObject> tapped_;
+    // The truck that tap was for: a truck put back on the road by the reset
+    // button is a new one, and may need the same post again.
+    std::weak_ptr<const eng::GameObject> tappedFor_;
     int fingerHeld_ = 0;  // frames until the finger lifts
 };
