@@ -120,6 +120,11 @@ struct ScreenshotCmd {
 struct AutopilotCmd {
     bool on = true;
 };
+// `ads KIND available/unavailable`, `ads complete`, `ads fail`: steer the ad stand-in.
+struct AdsCmd {
+    std::string kind;  // banner, interstitial, rewarded, appopen; empty for complete and fail
+    std::string verb;  // available, unavailable, complete, fail
+};
 struct ExpectCmd {
     Expr expr;
 };
@@ -130,7 +135,7 @@ struct UntilCmd {
 
 using CommandBody =
     std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd, PrefClearCmd, KeyCmd,
-                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd, AutopilotCmd>;
+                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd, AutopilotCmd, AdsCmd>;
 
 struct Command {
     int line = 0;

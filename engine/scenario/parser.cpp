@@ -167,6 +167,22 @@ bool ParseAutopilot(LineParser& p, CommandBody& out) {
     return p.ExpectEnd();
 }
 
+bool ParseAds(LineParser& p, CommandBody& out) {
+    AdsCmd cmd;
+    std::string word;
+    if (!p.ParseWordOf(word, {"banner", "interstitial", "rewarded", "appopen", "complete", "fail"},
+                       "an ad kind (banner, interstitial, rewarded, appopen), complete or fail"))
+        return false;
+    if (word == "complete" || word == "fail") {
+        cmd.verb = word;
+    } else {
+        cmd.kind = word;
+        if (!p.ParseWordOf(cmd.verb, {"available", "unavailable"}, "available or unavailable")) return false;
+    }
+    out = std::move(cmd);
+    return p.ExpectEnd();
+}
+
 using ParseFn = bool (*)(LineParser&, CommandBody&);
 struct CommandEntry {
     std::string_view name;
@@ -187,7 +203,7 @@ constexpr CommandEntry kCommands[] = {
     {"until", ParseUntil},
     {"touch", ParseTouch},
     {"accel", ParseAccel},
-    {"ads", nullptr},
+    {"ads", ParseAds},
     {"autopilot", ParseAutopilot},
     {"screenshot", ParseScreenshot},
 };

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace eng {
+class Registry;
+namespace sdk {
+class AdNetwork;
+}
+}  // namespace eng
+
+// The one ad manager of a run: starts the ad network, keeps an interstitial
+// loaded, shows the banner and rewarded videos, and hands a watched video's
+// reward to the open scene's handler. Survives scene loads; a copy in a
+// scene loaded again removes itself.
+class PelmarAdsManager : public eng::Component {
+  public:
+    static inline std::shared_ptr<PelmarAdsManager> instance;
+    static inline std::string appKey;
+
+    std::string AdsKey;  // the network's application key; empty: the one in the settings
+    bool _isBannerAvailable = false;
+    bool _isInterstitialRequested = false;  // asked for while none was ready: shown once one is
+    bool _isRewardedAvailable = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    void showBannerAd();
+    void hideBannerAd();
+    void destroyBannerAd();
+    void showInterstitialAd();
+    void showRewardedVideoAd();
+
+    static void Register(eng::Registry& registry);
+
+  private:
+    eng::sdk::AdNetwork* Network() const;
+    void OnInitCompleted();
+    void OnInterstitialReady();
+    void OnRewarded(const std::string& placement);
+};
