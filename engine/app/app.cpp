@@ -24,6 +24,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scenario/runner.h"
 #include "engine/sdk/ad_card.h"
+#include "engine/sdk/open_url.h"
 #include "engine/ui/widgets.h"
 
 namespace eng {
@@ -263,6 +264,11 @@ void App::OpenPlatform() {
     c.remoteConfigUrl = settings_.GetString("servers.remoteConfig");
     c.packageId = settings_.GetString("storeLinks.packageId");
     c.developerPage = settings_.GetString("storeLinks.developerPage");
+    c.connectTimeoutMs = static_cast<int>(settings_.GetNumber("web.connectTimeout", 5.0) * 1000.0);
+    c.totalTimeoutMs = static_cast<int>(settings_.GetNumber("web.totalTimeout", 15.0) * 1000.0);
+    platform_->backend.Configure(platform_->web.get(), c.remoteConfigUrl);
+    // Links leave the game only from a windowed run; headless ones are logged.
+    sdk::SetUrlOpening(driver_->windowed());
     sdk::AdConfig& ads = platform_->ads.config();
     ads.fillRate = settings_.GetNumber("ads.fillRate", 1.0);
     ads.loadDelay = settings_.GetNumber("ads.loadDelay", 0.5);
@@ -294,7 +300,7 @@ void App::Frame() {
         driver_->PumpEvents(*this);
         input_.BeginFrame();
         // The platform's answers (ads, web replies) arrive here, on the main thread.
-        platform_->ads.Advance(world_->time().unscaledDeltaTime());
+        platform_->Advance(world_->time().unscaledDeltaTime());
         // A full-screen ad takes the taps; otherwise buttons act on this
         // frame's touches before any step reads their flags.
         if (platform_->ads.showing())

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/sdk/ad_network.h"
+#include "engine/sdk/backend.h"
+#include "engine/sdk/review_flow.h"
+#include "engine/web/web_client.h"
 
 namespace eng::sdk {
 
@@ -18,13 +22,34 @@ struct ServiceConfig {
     std::string remoteConfigUrl;         // full URL of the remote configuration (JSON)
     std::string packageId;               // the store package identifier
     std::string developerPage;           // the developer's store page
+    int connectTimeoutMs = 5000;
+    int totalTimeoutMs = 15000;
 };
 
 // The platform SDKs of a phone, as this build has them: one per run, a world
-// service. Everything here answers on the main thread.
+// service. Everything here answers on the main thread, from Advance().
 struct Platform {
     ServiceConfig config;
     AdNetwork ads;
+    Backend backend;
+    ReviewFlow review;
+    std::unique_ptr<web::WebClient> web = std::make_unique<web::WebClient>();
+
+    // A request with the configured timeouts.
+    web::Request MakeRequest(std::string url, size_t maxBytes) const {
+        web::Request r;
+        r.url = std::move(url);
+        r.maxBytes = maxBytes;
+        r.connectTimeoutMs = config.connectTimeoutMs;
+        r.totalTimeoutMs = config.totalTimeoutMs;
+        return r;
+    }
+    void Advance(double realDt) {
+        web->Poll();
+        backend.Advance();
+        review.Advance(realDt);
+        ads.Advance(realDt);
+    }
 };
 
 }  // namespace eng::sdk
