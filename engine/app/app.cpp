@@ -267,6 +267,11 @@ void App::OpenPlatform() {
     c.connectTimeoutMs = static_cast<int>(settings_.GetNumber("web.connectTimeout", 5.0) * 1000.0);
     c.totalTimeoutMs = static_cast<int>(settings_.GetNumber("web.totalTimeout", 15.0) * 1000.0);
     platform_->backend.Configure(platform_->web.get(), c.remoteConfigUrl);
+    c.userDataDir = std::filesystem::path(store_->path()).parent_path().string();
+    platform_->saveScreenshot = [this](const std::string& path, std::string& error) {
+        return driver_->SaveScreenshot(path, error);
+    };
+    platform_->quit = [this] { Quit(); };
     // Links leave the game only from a windowed run; headless ones are logged.
     sdk::SetUrlOpening(driver_->windowed());
     sdk::AdConfig& ads = platform_->ads.config();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ struct ServiceConfig {
     std::string developerPage;           // the developer's store page
     int connectTimeoutMs = 5000;
     int totalTimeoutMs = 15000;
+    std::string userDataDir;  // the folder the store lives in; screenshots go there
 };
 
 // The platform SDKs of a phone, as this build has them: one per run, a world
@@ -34,6 +36,9 @@ struct Platform {
     Backend backend;
     ReviewFlow review;
     std::unique_ptr<web::WebClient> web = std::make_unique<web::WebClient>();
+    // Set by the app: the last frame as PNG (windowed runs), and ending the run.
+    std::function<bool(const std::string& path, std::string& error)> saveScreenshot;
+    std::function<void()> quit;
 
     // A request with the configured timeouts.
     web::Request MakeRequest(std::string url, size_t maxBytes) const {
