@@ -266,7 +266,8 @@ void App::OpenPlatform() {
     c.developerPage = settings_.GetString("storeLinks.developerPage");
     c.connectTimeoutMs = static_cast<int>(settings_.GetNumber("web.connectTimeout", 5.0) * 1000.0);
     c.totalTimeoutMs = static_cast<int>(settings_.GetNumber("web.totalTimeout", 15.0) * 1000.0);
-    platform_->backend.Configure(platform_->web.get(), c.remoteConfigUrl);
+    platform_->backend.Configure(platform_->web.get(), c.remoteConfigUrl, c.connectTimeoutMs,
+                                 c.totalTimeoutMs);
     c.userDataDir = std::filesystem::path(store_->path()).parent_path().string();
     platform_->saveScreenshot = [this](const std::string& path, std::string& error) {
         return driver_->SaveScreenshot(path, error);

@@ -31,9 +31,12 @@ const char* Backend::DependencyName(Dependency status) {
     return "UnavailableOther";
 }
 
-void Backend::Configure(web::WebClient* web, std::string remoteConfigUrl) {
+void Backend::Configure(web::WebClient* web, std::string remoteConfigUrl, int connectTimeoutMs,
+                        int totalTimeoutMs) {
     web_ = web;
     url_ = std::move(remoteConfigUrl);
+    connectTimeoutMs_ = connectTimeoutMs;
+    totalTimeoutMs_ = totalTimeoutMs;
 }
 
 void Backend::CheckAndFixDependencies(std::function<void(Dependency)> done) {
@@ -74,6 +77,8 @@ void Backend::FetchAsync(double, std::function<void(const FetchTask&)> done) {
     web::Request request;
     request.url = url_;
     request.maxBytes = kConfigCap;
+    request.connectTimeoutMs = connectTimeoutMs_;
+    request.totalTimeoutMs = totalTimeoutMs_;
     web_->Send(std::move(request), [this, done = std::move(done)](const web::Response& r) {
         FetchTask task;
         std::map<std::string, std::string> values;

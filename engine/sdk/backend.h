@@ -30,7 +30,8 @@ class Backend {
         bool AsBool() const { return text == "true" || text == "1"; }
     };
 
-    void Configure(web::WebClient* web, std::string remoteConfigUrl);
+    void Configure(web::WebClient* web, std::string remoteConfigUrl, int connectTimeoutMs = 5000,
+                   int totalTimeoutMs = 15000);
     // Steered by tests: what the next dependency check answers.
     void SetDependencyStatus(Dependency status) { dependency_ = status; }
     static const char* DependencyName(Dependency status);
@@ -54,6 +55,7 @@ class Backend {
   private:
     web::WebClient* web_ = nullptr;
     std::string url_;
+    int connectTimeoutMs_ = 5000, totalTimeoutMs_ = 15000;
     Dependency dependency_ = Dependency::Available;
     std::vector<std::function<void(Dependency)>> dependencyWaiting_;
     bool analytics_ = false;

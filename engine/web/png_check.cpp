@@ -1,6 +1,7 @@
 #include "engine/web/png_check.h"
 
 #include <stb/stb_image.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -24,6 +25,58 @@ bool DepthFits(uint8_t colorType, uint8_t depth) {
         default:
             return false;
     }
+}
+
+int Channels(uint8_t colorType) {
+    switch (colorType) {
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+// Whether the picture's compressed data unpacks to no more than its header
+// allows. Counted in a small buffer before any decoder sees it, so a few
+// hundred kilobytes that would unpack to gigabytes never take the memory.
+bool InflatesWithin(const std::vector<uint8_t>& bytes, const PngHeader& h) {
+    const uint64_t row = (uint64_t(h.width) * Channels(h.colorType) * h.bitDepth + 7) / 8;
+    // Interlaced pictures carry a filter byte per row of each of 7 passes.
+    const uint64_t limit = uint64_t(h.height) * (row + 1) + 8 * uint64_t(h.height) + 1024;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    uint8_t scratch[1 << 15];
+    uint64_t total = 0;
+    bool ok = true, ended = false;
+    for (size_t at = 8; ok && !ended && at + 12 <= bytes.size();) {
+        const uint32_t length = Be32(bytes.data() + at);
+        if (length > bytes.size() - at - 12) break;  // truncated: the decoder refuses it
+        const uint8_t* type = bytes.data() + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            z.next_in = const_cast<uint8_t*>(bytes.data() + at + 8);
+            z.avail_in = length;
+            while (ok && z.avail_in > 0 && !ended) {
+                z.next_out = scratch;
+                z.avail_out = sizeof scratch;
+                const int r = inflate(&z, Z_NO_FLUSH);
+                total += sizeof scratch - z.avail_out;
+                if (total > limit) ok = false;
+                if (r == Z_STREAM_END)
+                    ended = true;
+                else if (r != Z_OK && r != Z_BUF_ERROR)
+                    ok = false;
+                else if (r == Z_BUF_ERROR && z.avail_out != 0)
+                    break;
+            }
+        }
+        at += 12 + size_t(length);
+    }
+    inflateEnd(&z);
+    return ok;
 }
 
 }  // namespace
@@ -53,6 +106,8 @@ std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes, int maxSide, s
         return error = "picture of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
                        " is larger than " + std::to_string(maxSide) + "x" + std::to_string(maxSide),
                std::nullopt;
+    if (bytes.size() > (64u << 20)) return error = "picture file too large", std::nullopt;
+    if (!InflatesWithin(bytes, *header)) return error = "picture data unpacks beyond its size", std::nullopt;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

@@ -13,8 +13,11 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && Space(text.back()))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);  // from_chars takes '-' only
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    // One sign at most, then digits only: from_chars takes a '-' itself but no '+'.
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    const std::string_view digits = !plus && !text.empty() && text.front() == '-' ? text.substr(1) : text;
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;

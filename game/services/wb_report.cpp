@@ -29,6 +29,23 @@ std::string InstallReportBody(const std::string& country, const std::string& cod
     return eng::web::FormEncode({{"COUNTRY", country}, {"C_CODE", code}, {"MPLATFORM", "ANDROID"}});
 }
 
+// A country name or code as a person would write it: text without control
+// characters. A reply of anything else is no location, and nothing is kept.
+static bool PlainText(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return false;
+    // Valid UTF-8, so the stored text shows (and posts) as what it is.
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = s[i];
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        i += n;
+    }
+    return true;
+}
+
 void WbReadLocation::Start() {
     if (GameState::GetString(keys::LCT, kNoLocation) == kNoLocation) GetLOC();
 }
@@ -42,6 +59,8 @@ void WbReadLocation::GetLOC() {
         [](const eng::web::Response& reply) {
             if (!reply.error.empty()) return;
             const auto pieces = SplitReplyLines(reply.Text());
+            for (const auto& piece : pieces)
+                if (!PlainText(piece)) return;
             if (pieces.size() > 1) GameState::SetString(keys::LCT, pieces[1]);
             if (pieces.size() > 2) GameState::SetString(keys::CCODE, pieces[2]);
         });
