@@ -4,8 +4,8 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/sdk/platform.h"
-#include "engine/web/form.h"
 #include "engine/web/url.h"
+#include "game/services/report_text.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
@@ -13,38 +13,6 @@ namespace {
 constexpr size_t kLocationCap = 4 * 1024;
 constexpr const char* kNoLocation = "NOLOC";
 }  // namespace
-
-std::vector<std::string> SplitReplyLines(std::string_view text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
-        if (i > start) pieces.emplace_back(text.substr(start, i - start));
-        start = i + 1;
-    }
-    return pieces;
-}
-
-std::string InstallReportBody(const std::string& country, const std::string& code) {
-    return eng::web::FormEncode({{"COUNTRY", country}, {"C_CODE", code}, {"MPLATFORM", "ANDROID"}});
-}
-
-// A country name or code as a person would write it: text without control
-// characters. A reply of anything else is no location, and nothing is kept.
-static bool PlainText(const std::string& s) {
-    for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7f) return false;
-    // Valid UTF-8, so the stored text shows (and posts) as what it is.
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = s[i];
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        i += n;
-    }
-    return true;
-}
 
 void WbReadLocation::Start() {
     if (GameState::GetString(keys::LCT, kNoLocation) == kNoLocation) GetLOC();
@@ -60,7 +28,7 @@ void WbReadLocation::GetLOC() {
             if (!reply.error.empty()) return;
             const auto pieces = SplitReplyLines(reply.Text());
             for (const auto& piece : pieces)
-                if (!PlainText(piece)) return;
+                if (!IsPlainText(piece)) return;
             if (pieces.size() > 1) GameState::SetString(keys::LCT, pieces[1]);
             if (pieces.size() > 2) GameState::SetString(keys::CCODE, pieces[2]);
         });

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/core/component.h"
 
 namespace eng {
@@ -26,9 +22,3 @@ class WbReport : public eng::Component {
     void InstallReport();
     static void Register(eng::Registry& registry);
 };
-
-// The geolocation reply's lines: split at every CR and LF, empty pieces
-// dropped. Piece 1 is the country, piece 2 its code.
-std::vector<std::string> SplitReplyLines(std::string_view text);
-// The install report's form body, fields in order.
-std::string InstallReportBody(const std::string& country, const std::string& code);

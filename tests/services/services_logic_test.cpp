@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/services/cloud_api.h"
+#include "game/services/report_text.h"
 #include "game/services/version_text.h"
-#include "game/services/wb_report.h"
 
 namespace {
 
