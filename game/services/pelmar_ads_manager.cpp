@@ -127,6 +127,7 @@ void PelmarAdsManager::showInterstitialAd() {
     } else {
         Log("Inter AD ca6");
         _isInterstitialRequested = true;
+        requestedAt_ = world().time().unscaledTime();
         if (ads) ads->LoadInterstitial();
     }
     Log("Inter AD ca7");
@@ -134,10 +135,9 @@ void PelmarAdsManager::showInterstitialAd() {
 
 void PelmarAdsManager::OnInterstitialReady() {
     Log("PelmarAdsManager --> Callback: InterstitialAdReadyEvent()");
-    if (_isInterstitialRequested) {
-        showInterstitialAd();
-        _isInterstitialRequested = false;
-    }
+    if (!_isInterstitialRequested) return;
+    if (world().time().unscaledTime() - requestedAt_ <= deferredShowWindow) showInterstitialAd();
+    _isInterstitialRequested = false;
 }
 
 void PelmarAdsManager::showRewardedVideoAd() {
@@ -160,6 +160,7 @@ void PelmarAdsManager::Register(eng::Registry& registry) {
         .Field("_isBannerAvailable", &PelmarAdsManager::_isBannerAvailable)
         .Field("_isInterstitialRequested", &PelmarAdsManager::_isInterstitialRequested)
         .Field("_isRewardedAvailable", &PelmarAdsManager::_isRewardedAvailable)
+        .Field("deferredShowWindow", &PelmarAdsManager::deferredShowWindow)
         .Static("appKey", &PelmarAdsManager::appKey)
         .Op("showBannerAd", &PelmarAdsManager::showBannerAd)
         .Op("hideBannerAd", &PelmarAdsManager::hideBannerAd)

@@ -25,6 +25,10 @@ class PelmarAdsManager : public eng::Component {
     bool _isBannerAvailable = false;
     bool _isInterstitialRequested = false;  // asked for while none was ready: shown once one is
     bool _isRewardedAvailable = false;
+    // A request that found none ready is served only this long after it
+    // (seconds of real time): later the player is driving, and an ad then
+    // would be forced on them mid-drive.
+    float deferredShowWindow = 3.0f;
 
     void Awake() override;
     void Start() override;
@@ -40,6 +44,7 @@ class PelmarAdsManager : public eng::Component {
     static void Register(eng::Registry& registry);
 
   private:
+    double requestedAt_ = 0.0;  // real time of the request that found none ready
     eng::sdk::AdNetwork* Network() const;
     void OnInitCompleted();
     void OnInterstitialReady();

@@ -90,6 +90,17 @@ TEST_F(AdsManagerTest, ARewardedVideoClosedBeforeItsEndPaysNothing) {
     EXPECT_TRUE(log_.Contains("RewardedVideoAdRewardedEvent() placement: DefaultRewardedVideo"));
 }
 
+TEST_F(AdsManagerTest, ALateFillIsNotForcedOnAPlayerWhoDrivesOn) {
+    platform_.ads.config().loadDelay = 10.0;
+    Frames(1);
+    manager_->showInterstitialAd();
+    Frames(11 * 60);  // the start-up load answers 10 s in
+    EXPECT_TRUE(log_.Contains("InterstitialAdReadyEvent()"));
+    EXPECT_FALSE(log_.Contains("InterstitialAdShowSucceededEvent()"));
+    EXPECT_FALSE(manager_->_isInterstitialRequested);
+    EXPECT_TRUE(platform_.ads.IsInterstitialReady());  // kept for the next request
+}
+
 TEST_F(AdsManagerTest, ACopyInAReloadedSceneRemovesItself) {
     Frames(1);
     auto again = world_.CreateDetached("Services");
