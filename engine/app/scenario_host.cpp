@@ -280,7 +280,7 @@ bool ScenarioHost::Accel(const glm::vec3& g, std::string&) {
     return true;
 }
 
-bool ScenarioHost::Ads(const std::string& kind, const std::string& verb, std::string& error) {
+bool ScenarioHost::Ads(const std::string& kind, const std::string& verb, double amount, std::string& error) {
     sdk::Platform* platform = app_.world().service<sdk::Platform>();
     if (!platform) return error = "this run has no ad network", false;
     sdk::AdNetwork& ads = platform->ads;
@@ -288,6 +288,10 @@ bool ScenarioHost::Ads(const std::string& kind, const std::string& verb, std::st
         ads.Complete();
     } else if (verb == "fail") {
         ads.Fail();
+    } else if (verb == "fillrate") {
+        ads.config().fillRate = amount;
+    } else if (verb == "delay") {
+        ads.config().loadDelay = amount;
     } else if (const auto k = sdk::AdKindFromName(kind)) {
         ads.Force(*k, verb == "available");
     } else {

@@ -120,10 +120,12 @@ struct ScreenshotCmd {
 struct AutopilotCmd {
     bool on = true;
 };
-// `ads KIND available/unavailable`, `ads complete`, `ads fail`: steer the ad stand-in.
+// `ads KIND available/unavailable`, `ads complete`, `ads fail`, `ads fillrate R`,
+// `ads delay SECONDS`: steer the ad stand-in.
 struct AdsCmd {
-    std::string kind;  // banner, interstitial, rewarded, appopen; empty for complete and fail
-    std::string verb;  // available, unavailable, complete, fail
+    std::string kind;   // banner, interstitial, rewarded, appopen; empty otherwise
+    std::string verb;   // available, unavailable, complete, fail, fillrate, delay
+    double amount = 0;  // fillrate (0..1) and delay (seconds)
 };
 struct ExpectCmd {
     Expr expr;

@@ -242,7 +242,7 @@ class ScriptRun {
 
     bool Execute(const AdsCmd& c) {
         std::string error;
-        return HostResult(host_.Ads(c.kind, c.verb, error), error, "cannot steer the ads");
+        return HostResult(host_.Ads(c.kind, c.verb, c.amount, error), error, "cannot steer the ads");
     }
 
     bool Execute(const ScreenshotCmd& c) {
