@@ -40,6 +40,11 @@ echo "-- startup_bench, garage scenes (a new process to the end of the first fra
   echo "startup_bench (garage scenes) failed"
   exit 1
 }
+echo "-- services_startup_bench (cold start with the services against a loopback server, an unreachable one, none)"
+"$dir/benchmarks/services_startup_bench" || {
+  echo "services_startup_bench failed"
+  exit 1
+}
 echo "-- level_draws (whole autopilot drives of every level and numbered scene, each frame counted headless with the HUD; worst frame against 100 calls)"
 "$dir/benchmarks/level_draws" || {
   echo "level_draws failed"

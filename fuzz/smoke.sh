@@ -15,7 +15,8 @@ if ! cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" >"$out/build.log" 
 fi
 
 # target:corpus
-targets="scene_file:scene scenario_parser:scenario settings:settings level_file:level truck_file:truck"
+targets="scene_file:scene scenario_parser:scenario settings:settings level_file:level truck_file:truck
+  version_text:version geolocation:geolocation cloud_list:cloud form_encode:form"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 

@@ -27,6 +27,7 @@
 #include "game/level/race/race_types.h"
 #include "game/level/winch/winch_types.h"
 #include "game/menu/menu_setup.h"
+#include "game/services/services_setup.h"
 #include "game/state/auto_load_menu_scene.h"
 #include "game/state/game_state.h"
 #include "game/state/load_next.h"
@@ -63,6 +64,7 @@ void RegisterTypes(eng::Registry& registry) {
     RegisterMenuTypes(registry);
     RegisterGarageTypes(registry);
     RegisterTrainingTypes(registry);
+    RegisterServiceTypes(registry);
 }
 
 void RegisterContent(eng::SceneCatalog& catalog, eng::Resources& resources, const std::string& assetsDir) {

@@ -23,6 +23,8 @@
 #include "engine/physics/register_physics.h"
 #include "engine/render/renderer.h"
 #include "engine/scenario/runner.h"
+#include "engine/sdk/ad_card.h"
+#include "engine/sdk/open_url.h"
 #include "engine/ui/widgets.h"
 
 namespace eng {
@@ -245,8 +247,45 @@ bool App::Init() {
         // The sprite atlas (painted meanwhile) goes up now, not on the first frame.
         if (renderer->draws()) ui_.resources().AtlasTexture(renderer->canvas());
     }
+    OpenPlatform();
     world_->SetService<Mixer>(AudioSystem::Open(!driver_->windowed()));
     return true;
+}
+
+void App::OpenPlatform() {
+    platform_ = std::make_unique<sdk::Platform>();
+    sdk::ServiceConfig& c = platform_->config;
+    c.adsKey = settings_.GetString("ads.key");
+    c.appOpenUnit = settings_.GetString("ads.appOpenUnit");
+    c.appOpenPauseResumeUnit = settings_.GetString("ads.appOpenPauseResumeUnit");
+    c.updateServer = settings_.GetString("servers.update");
+    c.reportServer = settings_.GetString("servers.report");
+    c.geolocationServer = settings_.GetString("servers.geolocation");
+    c.remoteConfigUrl = settings_.GetString("servers.remoteConfig");
+    c.packageId = settings_.GetString("storeLinks.packageId");
+    c.developerPage = settings_.GetString("storeLinks.developerPage");
+    c.connectTimeoutMs = static_cast<int>(settings_.GetNumber("web.connectTimeout", 5.0) * 1000.0);
+    c.totalTimeoutMs = static_cast<int>(settings_.GetNumber("web.totalTimeout", 15.0) * 1000.0);
+    platform_->backend.Configure(platform_->web.get(), c.remoteConfigUrl, c.connectTimeoutMs,
+                                 c.totalTimeoutMs);
+    c.userDataDir = std::filesystem::path(store_->path()).parent_path().string();
+    platform_->saveScreenshot = [this](const std::string& path, std::string& error) {
+        return driver_->SaveScreenshot(path, error);
+    };
+    platform_->quit = [this] { Quit(); };
+    // Links leave the game only from a windowed run; headless ones are logged.
+    sdk::SetUrlOpening(driver_->windowed());
+    sdk::AdConfig& ads = platform_->ads.config();
+    ads.fillRate = settings_.GetNumber("ads.fillRate", 1.0);
+    ads.loadDelay = settings_.GetNumber("ads.loadDelay", 0.5);
+    ads.length = settings_.GetNumber("ads.length", 5.0);
+    // With a window the player closes an ad; headless nobody would.
+    ads.closesItself = !driver_->windowed();
+    world_->SetService<sdk::Platform>(platform_.get());
+    // The ad on screen is drawn over everything, the game's own overlays too.
+    ui_.topmost = [this](Overlay& overlay) {
+        if (const auto& ad = platform_->ads.showing()) sdk::DrawAdCard(overlay, *ad);
+    };
 }
 
 void App::LoadUiFonts() {
@@ -266,8 +305,14 @@ void App::Frame() {
     hooks.input = [this] {
         driver_->PumpEvents(*this);
         input_.BeginFrame();
-        // Buttons act on this frame's touches before any step reads their flags.
-        ui_.HandleTouches(*world_, input_.touches, input_.screen.size());
+        // The platform's answers (ads, web replies) arrive here, on the main thread.
+        platform_->Advance(world_->time().unscaledDeltaTime());
+        // A full-screen ad takes the taps; otherwise buttons act on this
+        // frame's touches before any step reads their flags.
+        if (platform_->ads.showing())
+            sdk::HandleAdTouches(platform_->ads, input_.touches, input_.screen.size());
+        else
+            ui_.HandleTouches(*world_, input_.touches, input_.screen.size());
     };
     hooks.render = [this] {
         Renderer* renderer = world_->service<Renderer>();
@@ -286,6 +331,7 @@ void App::Pause(bool paused) {
     paused_ = paused;
     AudioSystem::SetPaused(paused);
     world_->ApplicationPause(paused);
+    platform_->ads.ReportAppState(paused);
 }
 
 void App::Focus(bool focused) {

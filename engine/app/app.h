@@ -14,6 +14,7 @@
 #include "engine/data/scene_catalog.h"
 #include "engine/input/input_devices.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/sdk/platform.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -61,10 +62,12 @@ class App {
     Driver& driver() { return *driver_; }
     const Options& options() const { return options_; }
     const log::Capture* logCapture() const { return capture_.get(); }
+    sdk::Platform& platform() { return *platform_; }
 
   private:
     bool OpenStore();
     void LoadUiFonts();
+    void OpenPlatform();
     std::string AssetsDir() const;
 
     Options options_;
@@ -78,6 +81,7 @@ class App {
     UiSystem ui_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<sdk::Platform> platform_;
     // Declared before the world: its dying components still leave the physics world.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<World> world_;

@@ -1,5 +1,7 @@
 #include "engine/app/scenario_host.h"
 
+#include "engine/sdk/platform.h"
+
 #include "engine/app/app.h"
 #include "engine/ui/layout_check.h"
 #include "engine/ui/widgets.h"
@@ -275,6 +277,26 @@ bool ScenarioHost::Touch(int id, const std::string& phase, double x, double y, s
 
 bool ScenarioHost::Accel(const glm::vec3& g, std::string&) {
     app_.input().accelerometer.Report(g);
+    return true;
+}
+
+bool ScenarioHost::Ads(const std::string& kind, const std::string& verb, double amount, std::string& error) {
+    sdk::Platform* platform = app_.world().service<sdk::Platform>();
+    if (!platform) return error = "this run has no ad network", false;
+    sdk::AdNetwork& ads = platform->ads;
+    if (verb == "complete") {
+        ads.Complete();
+    } else if (verb == "fail") {
+        ads.Fail();
+    } else if (verb == "fillrate") {
+        ads.config().fillRate = amount;
+    } else if (verb == "delay") {
+        ads.config().loadDelay = amount;
+    } else if (const auto k = sdk::AdKindFromName(kind)) {
+        ads.Force(*k, verb == "available");
+    } else {
+        return error = "ads takes banner, interstitial, rewarded or appopen, not '" + kind + "'", false;
+    }
     return true;
 }
 

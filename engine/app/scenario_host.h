@@ -54,6 +54,7 @@ class ScenarioHost : public scenario::Host {
     bool Accel(const glm::vec3& g, std::string& error) override;
     bool Screenshot(const std::string& file, std::string& error) override;
     bool Autopilot(bool on, std::string& error) override;
+    bool Ads(const std::string& kind, const std::string& verb, double amount, std::string& error) override;
 
   private:
     eng::App& app_;

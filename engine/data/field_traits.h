@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -35,6 +36,20 @@ struct FieldTraits<bool> {
     static bool Set(const Value& v, bool& out, std::string& err) {
         if (!v.IsNumber()) return err = "expects a bool, got " + v.ToString(), false;
         out = v.AsBool();
+        return true;
+    }
+};
+
+// A flag another thread may write (a platform's completion); read and
+// written as a plain bool.
+template <>
+struct FieldTraits<std::atomic<bool>> {
+    static KindInfo Info() { return FieldTraits<bool>::Info(); }
+    static Value Get(const std::atomic<bool>& v) { return FieldTraits<bool>::Get(v.load()); }
+    static bool Set(const Value& v, std::atomic<bool>& out, std::string& err) {
+        bool b = false;
+        if (!FieldTraits<bool>::Set(v, b, err)) return false;
+        out = b;
         return true;
     }
 };

@@ -120,6 +120,13 @@ struct ScreenshotCmd {
 struct AutopilotCmd {
     bool on = true;
 };
+// `ads KIND available/unavailable`, `ads complete`, `ads fail`, `ads fillrate R`,
+// `ads delay SECONDS`: steer the ad stand-in.
+struct AdsCmd {
+    std::string kind;   // banner, interstitial, rewarded, appopen; empty otherwise
+    std::string verb;   // available, unavailable, complete, fail, fillrate, delay
+    double amount = 0;  // fillrate (0..1) and delay (seconds)
+};
 struct ExpectCmd {
     Expr expr;
 };
@@ -130,7 +137,7 @@ struct UntilCmd {
 
 using CommandBody =
     std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd, PrefClearCmd, KeyCmd,
-                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd, AutopilotCmd>;
+                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd, AutopilotCmd, AdsCmd>;
 
 struct Command {
     int line = 0;

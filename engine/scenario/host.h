@@ -97,6 +97,14 @@ class Host {
     virtual bool Autopilot(bool /*on*/, std::string& error) {
         return error = "this game has no autopilot", false;
     }
+    // Steers the ad stand-in: `kind` fills every load ("available"), none
+    // ("unavailable"); with no kind, the ad on screen ends ("complete") or
+    // fails, or loads fill at the rate `amount` ("fillrate") after `amount`
+    // seconds ("delay").
+    virtual bool Ads(const std::string& /*kind*/, const std::string& /*verb*/, double /*amount*/,
+                     std::string& error) {
+        return error = "this game shows no ads", false;
+    }
     // Saves the last frame as PNG; windowed runs only.
     virtual bool Screenshot(const std::string& /*file*/, std::string& error) {
         return error = "screenshots need a windowed run", false;

@@ -167,6 +167,28 @@ bool ParseAutopilot(LineParser& p, CommandBody& out) {
     return p.ExpectEnd();
 }
 
+bool ParseAds(LineParser& p, CommandBody& out) {
+    AdsCmd cmd;
+    std::string word;
+    if (!p.ParseWordOf(
+            word, {"banner", "interstitial", "rewarded", "appopen", "complete", "fail", "fillrate", "delay"},
+            "an ad kind (banner, interstitial, rewarded, appopen), complete, fail, fillrate or delay"))
+        return false;
+    if (word == "complete" || word == "fail") {
+        cmd.verb = word;
+    } else if (word == "fillrate" || word == "delay") {
+        cmd.verb = word;
+        if (!p.ParseNonNegative(cmd.amount, word == "delay" ? "seconds of load delay" : "a fill rate 0..1"))
+            return false;
+        if (word == "fillrate" && cmd.amount > 1) return p.Fail("a fill rate is 0..1");
+    } else {
+        cmd.kind = word;
+        if (!p.ParseWordOf(cmd.verb, {"available", "unavailable"}, "available or unavailable")) return false;
+    }
+    out = std::move(cmd);
+    return p.ExpectEnd();
+}
+
 using ParseFn = bool (*)(LineParser&, CommandBody&);
 struct CommandEntry {
     std::string_view name;
@@ -187,7 +209,7 @@ constexpr CommandEntry kCommands[] = {
     {"until", ParseUntil},
     {"touch", ParseTouch},
     {"accel", ParseAccel},
-    {"ads", nullptr},
+    {"ads", ParseAds},
     {"autopilot", ParseAutopilot},
     {"screenshot", ParseScreenshot},
 };

@@ -240,6 +240,11 @@ class ScriptRun {
         return HostResult(host_.Autopilot(c.on, error), error, "cannot switch the autopilot");
     }
 
+    bool Execute(const AdsCmd& c) {
+        std::string error;
+        return HostResult(host_.Ads(c.kind, c.verb, c.amount, error), error, "cannot steer the ads");
+    }
+
     bool Execute(const ScreenshotCmd& c) {
         std::string error;
         return HostResult(host_.Screenshot(c.file, error), error, "cannot save a screenshot to " + c.file);

@@ -183,6 +183,7 @@ void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
         for (const auto& c : o.components())
             if (c->alive() && c->enabled()) c->OnOverlay();
     });
+    if (topmost) topmost(overlay_);
     overlay_.End();
     resources_.Flush(canvas);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
@@ -35,6 +36,9 @@ class UiSystem {
     void Register(World& world);
     UiResources& resources() { return resources_; }
     Overlay& overlay() { return overlay_; }
+    // Drawn last in the overlay pass, over the components' overlays: the
+    // platform's own full-screen layers (an ad).
+    std::function<void(Overlay&)> topmost;
 
     void HandleTouches(World& world, const Touches& touches, glm::vec2 screen);
     void Layout(const World& world, glm::vec2 screen) { layout_.Build(world, screen); }

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // commands
         BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"@Car.speed == 3", "expected a command"},
-        BadLine{"ads rewarded available", "command 'ads' is not available yet"},
+        BadLine{"ads rewarded maybe", "available or unavailable"},
+        BadLine{"ads video available", "an ad kind"}, BadLine{"ads complete now", "unexpected"},
         BadLine{"touch 10 20", "expected a touch phase"}, BadLine{"touch 0 began 1.5 0.5", "normalised"},
         BadLine{"touch -1 began 0.5 0.5", "expected a touch id"}, BadLine{"accel 0 1", "expected z in g"},
         BadLine{"autopilot maybe", "on or off"}, BadLine{"autopilot on now", "unexpected"},

@@ -1,0 +1,34 @@
+#include "game/services/services_setup.h"
+
+#include "game/services/analytics_setup.h"
+#include "game/services/app_open_new.h"
+#include "game/services/cloud_api.h"
+#include "game/services/gui_update_system.h"
+#include "game/services/pelmar_ads_manager.h"
+#include "game/services/rating.h"
+#include "game/services/remote_config_loader.h"
+#include "game/services/rewarded_video_script.h"
+#include "game/services/wb_report.h"
+
+void RegisterServiceTypes(eng::Registry& registry) {
+    PelmarAdsManager::Register(registry);
+    RewardedVideoScript::Register(registry);
+    AppOpenNew::Register(registry);
+    RemoteConfigLoader::Register(registry);
+    AnalyticsSetup::Register(registry);
+    BackendStartup::Register(registry);
+    GUIUpdateSystem::Register(registry);
+    GUIMiniUpdateSystem::Register(registry);
+    WbReadLocation::Register(registry);
+    WbReport::Register(registry);
+    CloudPopup::Register(registry);
+    MyReviewManager::Register(registry);
+    GUIRateUsPopup::Register(registry);
+    GUIRateUsToglePanel::Register(registry);
+    GUIExitSystem::Register(registry);
+    crosspromoScript::Register(registry);
+    NativeMessage::Register(registry);
+    PlatformTogle::Register(registry);
+    TavrixScreenShoot::Register(registry);
+    switchLogout::Register(registry);
+}
