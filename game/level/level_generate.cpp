@@ -6,6 +6,7 @@
 #include "game/content/surfaces.h"
 #include "game/level/level_data.h"
 #include "game/level/level_terrain.h"
+#include "game/level/mission/numbered_challenges.h"
 
 namespace {
 
@@ -222,5 +223,6 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
         level.props.push_back(p);
     }
     if (difficulty > 0.5f) level.countdown = static_cast<int>(distance / 4.0f) + 30;
+    AddNumberedChallenges(level, seed);
     return level;
 }
