@@ -23,6 +23,25 @@ std::shared_ptr<eng::Rigidbody> BodyRef(eng::GameObject* o) {
     return rb ? std::static_pointer_cast<eng::Rigidbody>(rb->shared_from_this()) : nullptr;
 }
 
+// Moves a trailer by `by` with its load and every trailer hanging on behind
+// it, so the hitch jerks nothing: no crate is left hanging, no joint snaps back.
+void Shift(eng::GameObject& trailer, const glm::vec3& by) {
+    eng::Rigidbody* body = trailer.GetComponent<eng::Rigidbody>();
+    if (!body) return;
+    body->SetPosition(body->position() + by);
+    const Dorse* d = trailer.GetComponent<Dorse>();
+    if (d)
+        for (const eng::ObjectRef& c : d->cargo)
+            if (eng::Rigidbody* crate = c ? c->GetComponent<eng::Rigidbody>() : nullptr)
+                crate->SetPosition(crate->position() + by);
+    if (!trailer.parent()) return;
+    for (const eng::ObjectRef& other : trailer.parent()->children()) {
+        const Dorse* behind = other.get() != &trailer ? other->GetComponent<Dorse>() : nullptr;
+        const eng::Joint* j = behind ? behind->hinge() : nullptr;
+        if (j && j->connectedBody.get() == body) Shift(*other, by);
+    }
+}
+
 }  // namespace
 
 void JointConnector::OnConnectJoint(eng::ObjectRef pin) {
@@ -37,15 +56,8 @@ void JointConnector::OnConnectJoint(eng::ObjectRef pin) {
     }
     if (!lost) {
         if (trailer) trailer->OnStartMission();
-        // The trailer and its load move together, so no crate is left hanging.
-        if (eng::Rigidbody* body = BodyOf(dorse.get())) {
-            const glm::vec3 shift = pin->transform().position() - body->position();
-            body->SetPosition(body->position() + shift);
-            if (trailer)
-                for (const eng::ObjectRef& c : trailer->cargo)
-                    if (eng::Rigidbody* crate = c ? c->GetComponent<eng::Rigidbody>() : nullptr)
-                        crate->SetPosition(crate->position() + shift);
-        }
+        if (eng::Rigidbody* body = BodyOf(dorse.get()))
+            Shift(*dorse, pin->transform().position() - body->position());
         kasaJoint->SetConnectedBody(BodyRef(pin.get()));
         if (trailer) trailer->hitched = true;
     }

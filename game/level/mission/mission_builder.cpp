@@ -1,5 +1,6 @@
 #include "game/level/mission/mission_builder.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "engine/core/world.h"
@@ -10,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/content/static_props.h"
 #include "game/level/level_data.h"
+#include "game/level/level_terrain.h"
 #include "game/level/mission/dorse.h"
 #include "game/level/mission/gui_bonus_level.h"
 #include "game/level/mission/haul_camera.h"
@@ -29,6 +31,8 @@ constexpr float kHitchHeight = 0.75f;
 constexpr float kBedFront = -1.6f, kBedLength = 4.2f, kBedWidth = 2.1f;
 constexpr float kRail = 0.38f;  // m: crates slide, and only a hard lurch throws one over
 constexpr float kCrate = 0.55f;
+constexpr float kBedFriction = 0.75f;
+constexpr float kAxle = kBedFront - kBedLength * 0.62f;  // m along the trailer from its hitch
 const glm::vec4 kFrame{0.25f, 0.27f, 0.30f, 1.0f};
 const glm::vec4 kBed{0.55f, 0.40f, 0.25f, 1.0f};
 const glm::vec4 kCrateWood{0.78f, 0.58f, 0.32f, 1.0f};
@@ -41,12 +45,14 @@ eng::GameObject& Part(eng::World& world, eng::GameObject* parent, const std::str
     return *o;
 }
 
-void Box(eng::GameObject& o, const glm::vec3& size, const glm::vec3& centre, bool trigger = false) {
+eng::BoxCollider& Box(eng::GameObject& o, const glm::vec3& size, const glm::vec3& centre,
+                      bool trigger = false) {
     auto c = std::make_shared<eng::BoxCollider>();
     c->size = size;
     c->center = centre;
     c->isTrigger = trigger;
     o.AddComponent(c);
+    return *c;
 }
 
 void Kit(eng::GameObject& o, int id, int coin) {
@@ -68,9 +74,8 @@ eng::ObjectRef Flag(eng::World& world, eng::GameObject* parent, const std::strin
 }
 
 void Wheel(eng::World& world, eng::GameObject& trailer, float side) {
-    eng::GameObject& w =
-        Part(world, &trailer, side < 0 ? "WheelL" : "WheelR",
-             glm::vec3(side * (kBedWidth * 0.5f + 0.2f), 0.0f, kBedFront - kBedLength * 0.62f));
+    eng::GameObject& w = Part(world, &trailer, side < 0 ? "WheelL" : "WheelR",
+                              glm::vec3(side * (kBedWidth * 0.5f + 0.2f), 0.0f, kAxle));
     eng::GameObject& spin = Part(world, &trailer, side < 0 ? "TyreL" : "TyreR", w.transform().localPosition);
     eng::GameObject& tyre = Part(world, &spin, "Tyre", glm::vec3(0.0f));
     tyre.transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));
@@ -89,15 +94,25 @@ struct Built {
     eng::ObjectRef rearPin;  // where a second trailer hitches on
 };
 
-Built Trailer(eng::World& world, eng::GameObject& level, const LevelPlace& at, int id, const LevelTrailer& t,
-              eng::ObjectRef dropOff, eng::ObjectRef dropFlag) {
+// The trailer's pose with its hitch at `hitch`, heading along `forward`
+// and pitched so its axle stands on the ground as well: a trailer waiting on
+// a slope neither floats nor digs its bed (and its load) into the hill.
+glm::quat Pose(const LevelTerrain& terrain, const glm::vec3& hitch, const glm::vec3& forward) {
+    const glm::vec3 axle = hitch + forward * kAxle;
+    const glm::vec3 onGround(axle.x, terrain.HeightAt(axle.x, axle.z) + kHitchHeight, axle.z);
+    return glm::quatLookAt(-glm::normalize(hitch - onGround), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+Built Trailer(eng::World& world, eng::GameObject& level, const LevelPlace& at, const glm::quat& pose, int id,
+              const LevelTrailer& t, eng::ObjectRef dropOff, eng::ObjectRef dropFlag) {
     eng::GameObject& trailer = Part(world, &level, "Trailer_" + std::to_string(id), at.position);
-    trailer.transform().SetLocalEulerAngles(glm::vec3(0.0f, at.yaw, 0.0f));
+    trailer.transform().SetRotation(pose);
     const float bedMid = kBedFront - kBedLength * 0.5f;
     AddLook(Part(world, &trailer, "Drawbar", glm::vec3(0.0f, -0.05f, kBedFront * 0.5f)), "box",
             glm::vec3(0.16f, 0.12f, -kBedFront), kFrame);
     eng::GameObject& bed = Part(world, &trailer, "Bed", glm::vec3(0.0f, -0.15f, bedMid));
-    Box(bed, glm::vec3(kBedWidth, 0.2f, kBedLength), glm::vec3(0.0f));
+    // Rough boards; the one collider of this grip, so scripts find the bed by it.
+    Box(bed, glm::vec3(kBedWidth, 0.2f, kBedLength), glm::vec3(0.0f)).friction = kBedFriction;
     AddLook(bed, "box", glm::vec3(kBedWidth, 0.2f, kBedLength), kBed);
     // Rails round the bed: colliders of the trailer's body, and their looks.
     const struct {
@@ -146,7 +161,7 @@ Built Trailer(eng::World& world, eng::GameObject& level, const LevelPlace& at, i
         eng::GameObject& crate =
             Part(world, &level, "Crate_" + std::to_string(id) + "_" + std::to_string(i), glm::vec3(0.0f));
         crate.transform().SetPosition(trailer.transform().TransformPoint(local));
-        crate.transform().SetLocalEulerAngles(glm::vec3(0.0f, at.yaw, 0.0f));
+        crate.transform().SetRotation(pose);
         auto c = std::make_shared<eng::BoxCollider>();
         c->size = glm::vec3(kCrate);
         c->friction = 0.7f;
@@ -219,9 +234,12 @@ void BuildMissions(eng::GameObject& level, const LevelData& data, const LevelTer
         eng::ObjectRef flag = Flag(world, &level, "DropFlag_" + std::to_string(id), side.position, 4.0f);
         // A trailer set down right behind the one before waits on that one's tail pin.
         float at = t.at;
-        if (previousPin && at > previousAt - (kBedLength - kBedFront) - 2.0f)
+        LevelPlace place = PlaceOnRoute(data, terrain, at, 0.0f, kHitchHeight);
+        if (previousPin && at > previousAt - (kBedLength - kBedFront) - 2.0f) {
             at = previousAt - (kBedLength - kBedFront) - 0.35f;
-        const Built built = Trailer(world, level, PlaceOnRoute(data, terrain, at, 0.0f, kHitchHeight), id, t,
+            place.position = previousPin->transform().position();
+        }
+        const Built built = Trailer(world, level, place, Pose(terrain, place.position, place.forward), id, t,
                                     drop.shared_from_this(), flag);
         trailers.push_back(built.trailer);
         previousPin = built.rearPin;

@@ -103,9 +103,19 @@ void MissionGUI::CheckMissions() {
     if (_GUIPanel_MissionResult) {
         Show(_GUIPanel_MissionResult->gameObject().shared_from_this(), true);
         _GUIPanel_MissionResult->EndMission(total, successCount, errorCount, totalbonus);
-        SetLabel(_GUIPanel_MissionResult->lbCargo, CargoReport());
     }
     endgame = true;
+    LateUpdate();
+}
+
+// Crates still falling after the end (the one that ended it among them)
+// show on the result as they land.
+void MissionGUI::LateUpdate() {
+    if (!endgame || !_GUIPanel_MissionResult) return;
+    std::string report = CargoReport();
+    if (report == shownCargo_) return;
+    shownCargo_ = std::move(report);
+    SetLabel(_GUIPanel_MissionResult->lbCargo, shownCargo_);
 }
 
 // "TRAILER 1: 3 OF 4 CRATES", a line per trailer in scene order.

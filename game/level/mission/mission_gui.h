@@ -72,6 +72,7 @@ class MissionGUI : public eng::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void LateUpdate() override;
     void CheckMissions();
     void On_MissionError();
     void On_MissionEndPanel(MissionKit* kit);
@@ -83,4 +84,5 @@ class MissionGUI : public eng::Component {
   private:
     void ShowCount();
     std::string CargoReport() const;
+    std::string shownCargo_;
 };
