@@ -18,6 +18,7 @@
 #include "game/level/mission/joint_connector.h"
 #include "game/level/mission/level_place.h"
 #include "game/level/mission/load_item.h"
+#include "game/level/mission/merged_look.h"
 #include "game/level/mission/mission_gui.h"
 #include "game/level/mission/mission_kit.h"
 #include "game/level/mission/mission_navigation.h"
@@ -65,11 +66,12 @@ void Kit(eng::GameObject& o, int id, int coin) {
 // A flag on a pole, `height` m tall: a look only.
 eng::ObjectRef Flag(eng::World& world, eng::GameObject* parent, const std::string& name, const glm::vec3& at,
                     float height) {
-    eng::GameObject& flag = Part(world, parent, name, at);
-    AddLook(Part(world, &flag, "Pole", glm::vec3(0.0f, height * 0.5f, 0.0f)), "cylinder",
-            glm::vec3(0.08f, height, 0.08f), glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
-    AddLook(Part(world, &flag, "Cloth", glm::vec3(0.0f, height - 0.3f, 0.45f)), "box",
-            glm::vec3(0.04f, 0.5f, 0.9f), kFlag);
+    eng::GameObject& flag =
+        AddMergedLook(world, parent, name,
+                      {{"cylinder", glm::vec3(0.0f, height * 0.5f, 0.0f), glm::vec3(0.08f, height, 0.08f),
+                        glm::vec4(0.9f, 0.9f, 0.9f, 1.0f)},
+                       {"box", glm::vec3(0.0f, height - 0.3f, 0.45f), glm::vec3(0.04f, 0.5f, 0.9f), kFlag}});
+    flag.transform().localPosition = at;
     return flag.shared_from_this();
 }
 
@@ -108,12 +110,9 @@ Built Trailer(eng::World& world, eng::GameObject& level, const LevelPlace& at, c
     eng::GameObject& trailer = Part(world, &level, "Trailer_" + std::to_string(id), at.position);
     trailer.transform().SetRotation(pose);
     const float bedMid = kBedFront - kBedLength * 0.5f;
-    AddLook(Part(world, &trailer, "Drawbar", glm::vec3(0.0f, -0.05f, kBedFront * 0.5f)), "box",
-            glm::vec3(0.16f, 0.12f, -kBedFront), kFrame);
     eng::GameObject& bed = Part(world, &trailer, "Bed", glm::vec3(0.0f, -0.15f, bedMid));
     // Rough boards; the one collider of this grip, so scripts find the bed by it.
     Box(bed, glm::vec3(kBedWidth, 0.2f, kBedLength), glm::vec3(0.0f)).friction = kBedFriction;
-    AddLook(bed, "box", glm::vec3(kBedWidth, 0.2f, kBedLength), kBed);
     // Rails round the bed: colliders of the trailer's body, and their looks.
     const struct {
         const char* name;
@@ -127,8 +126,15 @@ Built Trailer(eng::World& world, eng::GameObject& level, const LevelPlace& at, c
     for (const auto& r : rails) {
         eng::GameObject& rail = Part(world, &trailer, r.name, r.at);
         Box(rail, r.size, glm::vec3(0.0f));
-        AddLook(rail, "box", r.size, kFrame);
     }
+    const float railY = kRail * 0.5f - 0.05f;
+    AddMergedLook(world, &trailer, "Frame",
+                  {{"box", {0.0f, -0.05f, kBedFront * 0.5f}, {0.16f, 0.12f, -kBedFront}, kFrame},
+                   {"box", {0.0f, -0.15f, bedMid}, {kBedWidth, 0.2f, kBedLength}, kBed},
+                   {"box", {-kBedWidth * 0.5f, railY, bedMid}, {0.08f, kRail, kBedLength}, kFrame},
+                   {"box", {kBedWidth * 0.5f, railY, bedMid}, {0.08f, kRail, kBedLength}, kFrame},
+                   {"box", {0.0f, railY, kBedFront}, {kBedWidth, kRail, 0.08f}, kFrame},
+                   {"box", {0.0f, railY, kBedFront - kBedLength}, {kBedWidth, kRail, 0.08f}, kFrame}});
     // Delivery is judged at the nose, so the trailer counts as in the moment it arrives.
     Box(Part(world, &trailer, "Nose", glm::vec3(0.0f, 0.0f, -0.3f)), glm::vec3(0.6f), glm::vec3(0.0f), true);
     Wheel(world, trailer, -1.0f);
@@ -249,12 +255,10 @@ void BuildMissions(eng::GameObject& level, const LevelData& data, const LevelTer
     }
     {
         auto nav = std::make_shared<MissionNavigation>();
-        eng::GameObject& arrow = Part(world, &level, "MissionArrow", glm::vec3(0.0f));
-        AddLook(Part(world, &arrow, "Shaft", glm::vec3(0.0f, 0.0f, -0.3f)), "box",
-                glm::vec3(0.3f, 0.15f, 1.0f), kFlag);
-        eng::GameObject& head = Part(world, &arrow, "Head", glm::vec3(0.0f, 0.0f, 0.45f));
-        head.transform().SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
-        AddLook(head, "cone", glm::vec3(0.8f, 0.7f, 0.3f), kFlag);
+        eng::GameObject& arrow =
+            AddMergedLook(world, &level, "MissionArrow",
+                          {{"box", {0.0f, 0.0f, -0.3f}, {0.3f, 0.15f, 1.0f}, kFlag},
+                           {"cone", {0.0f, 0.0f, 0.45f}, {0.8f, 0.7f, 0.3f}, kFlag, {90.0f, 0.0f, 0.0f}}});
         nav->pointer = arrow.shared_from_this();
         level.AddComponent(nav);
     }

@@ -12,6 +12,7 @@
 #include "game/content/static_props.h"
 #include "game/level/level_data.h"
 #include "game/level/mission/level_place.h"
+#include "game/level/mission/merged_look.h"
 #include "game/level/tow/toe_enable.h"
 
 namespace {
@@ -71,14 +72,15 @@ void Car(eng::World& world, eng::GameObject& level, const LevelData& data, const
     eng::GameObject& car = Part(world, &level, "TowCar_" + id, place.position);
     car.transform().SetLocalEulerAngles(glm::vec3(0.0f, place.yaw, 0.0f));
     {
-        eng::GameObject& body = Part(world, &car, "Body", glm::vec3(0.0f, 0.1f, -0.15f - kLength * 0.5f));
-        Box(body, glm::vec3(kWidth, 0.6f, kLength), glm::vec3(0.0f));
-        AddLook(body, "box", glm::vec3(kWidth, 0.6f, kLength), kPaint);
-        eng::GameObject& cab = Part(world, &car, "Cabin", glm::vec3(0.0f, 0.65f, -0.3f - kLength * 0.55f));
-        Box(cab, glm::vec3(kWidth * 0.9f, 0.55f, kLength * 0.5f), glm::vec3(0.0f));
-        AddLook(cab, "box", glm::vec3(kWidth * 0.9f, 0.55f, kLength * 0.5f), kGlass);
-        AddLook(Part(world, &car, "Hook", glm::vec3(0.0f, -0.05f, -0.05f)), "box",
-                glm::vec3(0.12f, 0.12f, 0.3f), glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
+        const glm::vec3 bodyAt(0.0f, 0.1f, -0.15f - kLength * 0.5f),
+            cabAt(0.0f, 0.65f, -0.3f - kLength * 0.55f);
+        const glm::vec3 bodySize(kWidth, 0.6f, kLength), cabSize(kWidth * 0.9f, 0.55f, kLength * 0.5f);
+        Box(Part(world, &car, "Body", bodyAt), bodySize, glm::vec3(0.0f));
+        Box(Part(world, &car, "Cabin", cabAt), cabSize, glm::vec3(0.0f));
+        AddMergedLook(world, &car, "Look",
+                      {{"box", bodyAt, bodySize, kPaint},
+                       {"box", cabAt, cabSize, kGlass},
+                       {"box", {0.0f, -0.05f, -0.05f}, {0.12f, 0.12f, 0.3f}, {0.2f, 0.2f, 0.2f, 1.0f}}});
     }
     for (float side : {-1.0f, 1.0f}) {
         Wheel(world, car, side < 0 ? "WheelFL" : "WheelFR", glm::vec3(side * kWidth * 0.5f, -0.1f, -0.9f));
