@@ -192,7 +192,9 @@ Built Trailer(eng::World& world, eng::GameObject& level, const LevelPlace& at, c
     auto connector = std::make_shared<JointConnector>();
     connector->kasaJoint = hinge;
     connector->dorse = trailer.shared_from_this();
-    connector->pointFlag = Flag(world, &coupling, "PointFlag", glm::vec3(0.0f), 2.2f);
+    // Beside the drawbar, low: over it the pole would stand in the chase camera's line to the truck.
+    connector->pointFlag =
+        Flag(world, &coupling, "PointFlag", glm::vec3(kBedWidth * 0.5f + 0.3f, -0.7f, -0.8f), 1.8f);
     coupling.AddComponent(connector);
 
     // A pin at the tail, for a second trailer behind this one.
