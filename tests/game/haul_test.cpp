@@ -24,6 +24,7 @@
 #include "game/level/mission/load_item.h"
 #include "game/level/mission/mission_gui.h"
 #include "game/level/mission/mission_kit.h"
+#include "game/level/mission/register_mission.h"
 #include "game/level/tow/toe_enable.h"
 #include "game/state/game_state.h"
 
@@ -34,6 +35,7 @@ class HaulTest : public ::testing::Test {
     HaulTest() : store_(eng::PrefStore::OpenInMemory()) {
         GameState::Bind(store_.get());
         eng::RegisterUiTypes(registry_);
+        RegisterHaulTypes(registry_);
         world_.SetReflection(&registry_);
         world_.SetSceneSource(&catalog_);
         catalog_.AddGenerated("Game", [](const std::string&) { return std::string(R"({"objects": []})"); });
@@ -228,6 +230,23 @@ TEST_F(HaulTest, TheHudOfAGoneSceneIsNeverReached) {
     EXPECT_EQ(MissionGUI::instance, nullptr);
     Fall(t.cargo[0]);  // fails the trailer, counts nowhere
     EXPECT_TRUE(t.errorMission);
+}
+
+// A crate's settling call, still pending when its scene goes, never runs on
+// the dead crate (run under the sanitizer build).
+TEST_F(HaulTest, ACratesDelayedCallDiesWithItsScene) {
+    Dorse& t = Trailer(1, 1);
+    const std::shared_ptr<eng::Rigidbody> body = t.cargo[0]->GetComponentRef<eng::Rigidbody>();
+    t.OnStartMission();
+    EXPECT_FALSE(body->useGravity);
+    ASSERT_TRUE(world_.LoadSceneNow("Game"));
+    Frames(30);
+    EXPECT_FALSE(body->useGravity);
+    // The same call in a live scene does run.
+    Dorse& again = Trailer(1, 1);
+    again.OnStartMission();
+    Frames(30);
+    EXPECT_TRUE(again.cargo[0]->GetComponent<eng::Rigidbody>()->useGravity);
 }
 
 TEST_F(HaulTest, TheBonusGoesToWhicheverComesFirst) {
