@@ -9,7 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 echo "== offroad benchmark report ($(date -u +%Y-%m-%d), $(nproc) cores)"
-for b in scene_bench prefs_bench physics_bench level_bench challenge_frame_bench ground_bench; do
+for b in scene_bench prefs_bench physics_bench level_bench challenge_frame_bench ground_bench haul_bench; do
   echo "-- $b"
   "$dir/benchmarks/$b" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || {
     echo "$b failed"

@@ -26,6 +26,7 @@
 #include "game/level/level_types.h"
 #include "game/level/race/race_types.h"
 #include "game/level/winch/winch_types.h"
+#include "game/level/mission/register_mission.h"
 #include "game/menu/menu_setup.h"
 #include "game/services/services_setup.h"
 #include "game/state/auto_load_menu_scene.h"
@@ -53,6 +54,7 @@ void RegisterTypes(eng::Registry& registry) {
     LoadNext::Register(registry);
     AutoLoadMenuScene::Register(registry);
     RegisterLevelTypes(registry);
+    RegisterHaulTypes(registry);
     LevelBuilder::Register(registry);
     LevelTimeUp::Register(registry);
     DistanceToFinish::Register(registry);

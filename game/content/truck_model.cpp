@@ -153,6 +153,7 @@ json Links(const TruckData& t, const std::string& root) {
 
 json Collision(const TruckData& t) {
     json coll = truck_parts::Object("COLL");
+    coll["layer"] = kTruckBodyLayer;
     const float floor = t.groundClearance;
     coll["components"].push_back(
         {{"type", "BoxCollider"},

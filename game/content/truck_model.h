@@ -22,6 +22,11 @@
 //     EngineSound         the engine note, driven by CarSoundSystem on the root
 //     Effects/FrontLights, Effects/BrakeLights  light glows CarComponents blinks
 // Each Wheels/Wheel<i><L|R> also lays skid marks (WheelSkid).
+
+// The layer of a truck's body ("COLL") and nothing else: the level's start
+// and finish lines let only it through, never a trailer, a crate or a towed car.
+constexpr int kTruckBodyLayer = 8;
+
 nlohmann::json BuildTruckPrefab(const TruckData& truck);
 std::string TruckPrefabText(const TruckData& truck);
 

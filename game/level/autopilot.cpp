@@ -1,5 +1,6 @@
 #include "game/level/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -112,6 +113,7 @@ void Autopilot::Update() {
 
     const auto* body = truck->GetComponent<eng::Rigidbody>();
     const float speed = body ? glm::dot(body->velocity(), t.forward()) : 0.0f;
+    if (const auto path = path_.lock(); path && haul_.Drive(path->gameObject(), *hud, *truck, speed)) return;
 
     // Stuck against something: back out with the wheels turned the other way.
     if (reverseTime_ > 0.0f) {
@@ -140,7 +142,8 @@ void Autopilot::Update() {
         hud->Left_Right_Release();
 
     const float bend = std::min(1.0f, std::abs(angle) / 0.8f);
-    const float wanted = cruiseSpeed + (bendSpeed - cruiseSpeed) * bend;
+    float wanted = cruiseSpeed + (bendSpeed - cruiseSpeed) * bend;
+    if (haul_.SpeedCap() > 0.0f) wanted = std::min(wanted, haul_.SpeedCap());
     if (speed > wanted + 2.0f)
         hud->brake_down();
     else if (speed > wanted)

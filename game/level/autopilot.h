@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/core/component.h"
+#include "game/level/mission/haul_pilot.h"
 
 namespace eng {
 class Registry;
@@ -50,4 +51,5 @@ class Autopilot : public eng::Component {
     int backOuts_ = 0;           // back-outs since the last waypoint passed
     int progressWaypoint_ = -1;  // the waypoint those back-outs were counted at
     bool driving_ = false;
+    HaulPilot haul_;  // trailers to hitch and cars to tow on the way
 };

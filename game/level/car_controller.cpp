@@ -12,6 +12,7 @@
 #include "game/level/drive_input_source.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/race/racecourse_mode.h"
+#include "game/level/mission/mission_gui.h"
 #include "game/level/start_finish_lines.h"
 #include "game/state/scene_names.h"
 
@@ -33,7 +34,8 @@ void JoinLevelEvents(CarController& car) {
     car.ListenWhileEnabled(RacecourseMode::OnPause.Connect(&car, &CarController::RacecourseMode__OnPause));
     car.ListenWhileEnabled(
         RacecourseMode::OnContunie.Connect(&car, &CarController::RacecourseMode__OnContunie));
-    // The missions' end joins here once it exists.
+    car.ListenWhileEnabled(
+        MissionGUI::OnEndMissions.Connect(&car, &CarController::MissionGUI__OnEndMissions));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/level/gui_level_manager.h"
 #include "game/level/level_car_loader.h"
 #include "game/level/pose_animation.h"
+#include "game/level/tow/toe_enable.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/coins.h"
 #include "game/state/game_state.h"
@@ -249,8 +250,9 @@ void InputManager_::WatchCarResetRewardVideo() {
     WatchRewardedVideo("CarReset");
 }
 
-// Towing arrives with its own part of the game; the button has no one to tell yet.
-void InputManager_::towcar() {}
+void InputManager_::towcar() {
+    ToeEnable::myclicked = true;
+}
 
 void InputManager_::WatchRewardedVideo(const std::string& type) {
     RewardedVideoScript::fromvideo = type;

@@ -26,11 +26,13 @@
 #include "game/level/ground/region_look.h"
 #include "game/level/level_time_up.h"
 #include "game/level/level_timers.h"
+#include "game/level/mission/mission_builder.h"
 #include "game/level/result_widgets.h"
 #include "game/level/route_path.h"
 #include "game/level/start_finish_lines.h"
 #include "game/level/winch/linerenderscript.h"
 #include "game/level/winch/winch_bank.h"
+#include "game/level/tow/tow_builder.h"
 
 namespace {
 
@@ -118,6 +120,8 @@ void LevelBuilder::Build() {
     }
     Clock();
     Sky();
+    BuildMissions(gameObject(), data_, terrain_);
+    BuildTows(gameObject(), data_, terrain_);
     // "Game" is one scene for every level, so its name cannot caption them.
     if (captionLabel && number > 0)
         captionLabel->text = "LEVEL " + std::to_string(number);
@@ -219,6 +223,7 @@ void LevelBuilder::Ground() {
     mesh->RecalculateNormals();
 
     eng::ObjectRef ground = world().CreateObject("Terrain", &gameObject());
+    ground->SetTag("ground");  // what a crate must not fall on
     ground->transform().localPosition = glm::vec3(t.origin.x, 0.0f, t.origin.y);
     auto collider = std::make_shared<eng::TerrainCollider>();
     collider->width = t.width;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
+#include "game/content/truck_model.h"  // kTruckBodyLayer, what the lines let through
 #include "game/level/level_data.h"
 #include "game/level/level_terrain.h"
 
@@ -56,6 +57,3 @@ class LevelBuilder : public eng::Component {
     LevelTerrain terrain_;
     bool built_ = false;
 };
-
-// The layer of a truck's body ("COLL"): what the level's lines let through.
-constexpr int kTruckBodyLayer = 0;

@@ -84,6 +84,8 @@ void Read(const json& j, LevelData& level) {
     level.countdown = r.Int("countdown", INT_MIN, 24 * 3600, level.countdown);
     ReadRaceCourse(r, level.race);
     ReadWinchBanks(r, level.winch);
+    ReadTrailers(r, level.trailers);
+    ReadTows(r, level.tows);
     Items(r, "patches", level.patches, [](JsonSection& p, LevelPatch& patch) {
         patch.tag = p.String("tag");
         patch.at = p.Number("at", -10 * kWorld, 10 * kWorld);

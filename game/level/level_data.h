@@ -8,6 +8,8 @@
 
 #include "game/level/race/race_course_data.h"
 #include "game/level/winch/winch_bank.h"
+#include "game/level/mission/trailer_data.h"
+#include "game/level/tow/tow_data.h"
 
 // One level's content as its data file (assets/levels/level_NN.json) holds
 // it. Places on the road are metres along the route (`at`) and metres to its
@@ -64,6 +66,8 @@ struct LevelData {
     std::vector<WinchBankData> winch;  // banks to winch up
     std::vector<LevelPatch> patches;
     std::vector<LevelProp> props;
+    std::vector<LevelTrailer> trailers;  // trailer deliveries
+    std::vector<LevelTow> tows;          // cars to tow to the finish
     LevelLook look;
 };
 

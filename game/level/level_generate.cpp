@@ -7,6 +7,7 @@
 #include "game/level/ground/generated_surfaces.h"
 #include "game/level/level_data.h"
 #include "game/level/level_terrain.h"
+#include "game/level/mission/numbered_challenges.h"
 
 namespace {
 
@@ -224,5 +225,6 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     }
     if (difficulty > 0.5f) level.countdown = static_cast<int>(distance / 4.0f) + 30;
     SettleGeneratedSurfaces(level, difficulty);
+    AddNumberedChallenges(level, seed);
     return level;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/level/gui_level_manager.h"
+#include "game/level/tow/toe_enable.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
 #include "game/state/game_state.h"
@@ -65,6 +66,8 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
         eng::log::Info("OnFinish after the time ran out: no reward");
         return;
     }
+    // A tow level is won with the car in tow, not by leaving it behind.
+    if (ToeEnable::CarLeftBehind()) return;
     eventon = true;
     OnFinishLine.Raise();
     eng::log::Info("OnFinish");
