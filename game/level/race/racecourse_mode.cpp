@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "game/level/ground/car_damage.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/level_builder.h"
 #include "game/level/start_finish_lines.h"
@@ -70,6 +71,7 @@ void RacecourseMode::OnEnable() {
     ListenWhileEnabled(GUILevelManager::OnPause.Connect(this, &RacecourseMode::GUILevelManager__OnPause));
     ListenWhileEnabled(
         GUILevelManager::OnContunie.Connect(this, &RacecourseMode::GUILevelManager__OnContunie));
+    ListenWhileEnabled(CarDamage::OnDamage.Connect(this, &RacecourseMode::CarDamage__OnDamage));
 }
 
 void RacecourseMode::OnDisable() {
