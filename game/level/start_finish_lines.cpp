@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/tow/toe_enable.h"
+#include "game/services/rating.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
 #include "game/state/game_state.h"
@@ -33,9 +34,10 @@ void StartDedect::OnTriggerEnter(eng::Collider& other) {
 void FinishDedect::ShowInterstitial() {
     RewardedVideoScript::ShowInterstitial();
 }
-// The review manager and the training manager arrive with their own parts of
-// the game; until then this hand-over has no one to talk to.
-void FinishDedect::AskForReview() {}
+// Only a scene that holds a review manager asks: a level opened on its own has none.
+void FinishDedect::AskForReview() {
+    if (auto* review = world().FindObjectOfType<MyReviewManager>()) review->ShowTheReview();
+}
 
 // Shown a level object, its finish line comes alive: the interstitial comes
 // at the start of each level.

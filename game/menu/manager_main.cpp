@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "engine/sdk/open_url.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
 #include "game/controls/camera_behaviours.h"
@@ -320,11 +322,25 @@ void Manager_Main::camtocurrentcar() {
 }
 
 // Store pages open through the platform layer, which has no browser yet.
+// Both store addresses are settings ("storeLinks"); without one the button
+// only says so, and the link goes through the URL opener's scheme check.
 void Manager_Main::moregames() {
-    eng::log::Info("open developer page");
+    const auto* settings = world().service<eng::Settings>();
+    const std::string page = settings ? settings->GetString("storeLinks.developerPage") : "";
+    if (page.empty()) {
+        eng::log::Info("open developer page: no address set");
+        return;
+    }
+    eng::sdk::OpenURL(page);
 }
 void Manager_Main::RATEGAME() {
-    eng::log::Info("open store page");
+    const auto* settings = world().service<eng::Settings>();
+    const std::string id = settings ? settings->GetString("storeLinks.packageId") : "";
+    if (id.empty()) {
+        eng::log::Info("open store page: no package id set");
+        return;
+    }
+    eng::sdk::OpenURL("market://details?id=" + id);
 }
 
 void Manager_Main::SetVideoRewardType(std::string type) {
