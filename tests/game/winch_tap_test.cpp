@@ -124,6 +124,28 @@ TEST_P(WinchTapTest, TrunkBeyondTheTapsReachIsIgnored) {
     EXPECT_FALSE(Pulling());
 }
 
+// A bank's post is a trigger, so a truck drives past it: a tap finds it
+// through a start line's trigger volume, never through a solid wall.
+TEST_P(WinchTapTest, TriggerPostIsFoundThroughTriggersButNotThroughWalls) {
+    GameState::SetInt(keys::CarWinch(0), 1);
+    trunk_->GetComponent<eng::CapsuleCollider>()->isTrigger = true;
+    auto line = world_.CreateObject("StartDedect");
+    line->transform().SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+    auto volume = line->AddComponent<eng::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = glm::vec3(16.0f, 5.0f, 2.0f);
+    auto wall = world_.CreateObject("Wall");
+    wall->transform().SetPosition(glm::vec3(0.0f, 0.0f, 15.0f));
+    wall->AddComponent<eng::BoxCollider>()->size = glm::vec3(16.0f, 8.0f, 1.0f);
+    world_.Frame(1.0 / 60.0);
+    Tap(Centre());
+    EXPECT_FALSE(Pulling());
+    wall->transform().SetPosition(glm::vec3(0.0f, 0.0f, -50.0f));  // behind the camera
+    world_.Frame(1.0 / 60.0);
+    Tap(Centre());
+    EXPECT_TRUE(Pulling());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, WinchTapTest, ::testing::Values("Game", "New Tuning"),
                          [](const auto& p) { return std::string(p.param) == "Game" ? "Game" : "NewTuning"; });
 

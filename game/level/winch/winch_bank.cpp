@@ -56,7 +56,11 @@ eng::GameObject& BuildWinchBank(eng::World& world, eng::GameObject& level, const
     eng::ObjectRef post = world.CreateObject("WinchPost", root.get());
     post->SetTag(surface_tag::kWinch);
     post->transform().SetPosition(base + along * tie.x + side * bank.offset + glm::vec3(0.0f, tie.y, 0.0f));
+    // A trigger: the rope sets the truck down a stop distance short of the
+    // post, its nose at the post, so a solid one would hold it on the top.
+    // Taps still find it (winchSelect looks through triggers for anchors).
     auto collider = std::make_shared<eng::CapsuleCollider>();
+    collider->isTrigger = true;
     collider->radius = 0.35f;
     collider->height = high + 0.6f;
     collider->center = glm::vec3(0.0f, -high * 0.5f + 0.3f, 0.0f);

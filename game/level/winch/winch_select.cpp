@@ -1,11 +1,14 @@
 #include "game/level/winch/winch_select.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/input/mouse.h"
 #include "engine/input/screen.h"
 #include "engine/input/touch.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/content/surfaces.h"
@@ -39,10 +42,21 @@ eng::GameObject* winchSelect::AnchorAt(glm::vec2 pixel) const {
     // Touches count from the bottom-left, the camera's pixels from the top-left.
     camera->ScreenPointToRay(glm::vec2(pixel.x, screen->size().y - pixel.y), screen->size(), origin,
                              direction);
-    eng::RaycastHit hit;
-    if (!physics->Raycast(origin, direction, kReach, hit)) return nullptr;
-    eng::GameObject* object = hit.gameObject();
-    return object && IsAnchor(*object) ? object : nullptr;
+    // Bank posts are triggers, so the ray sees triggers too; only a solid
+    // collider stops it short, and a start line's volume never hides a post.
+    direction = glm::normalize(direction);
+    float left = kReach;
+    for (int i = 0; i < 8 && left > 0.0f; ++i) {
+        eng::RaycastHit hit;
+        if (!physics->Raycast(origin, direction, left, hit, eng::kAllLayers, true)) return nullptr;
+        eng::GameObject* object = hit.gameObject();
+        if (object && IsAnchor(*object)) return object;
+        if (!hit.collider || !hit.collider->isTrigger) return nullptr;
+        constexpr float kPast = 0.01f;  // m beyond the trigger's face, so the next cast starts inside it
+        origin = hit.point + direction * kPast;
+        left -= hit.distance + kPast;
+    }
+    return nullptr;
 }
 
 void winchSelect::Tap(glm::vec2 pixel) {
