@@ -397,6 +397,31 @@ TEST_F(TowWindowTest, PressingOutsideTheTriggerReleasesATowAndSaysWhereToPark) {
     EXPECT_TRUE(ToeEnable::CarLeftBehind());
 }
 
+// The reset button puts a new truck on the road: the car stays where it was,
+// off the rope, and the finish must not count it as towed.
+TEST_F(TowWindowTest, ATruckPutBackOnTheRoadLeavesTheCarWaiting) {
+    CarAt(2.5f);
+    toe_->OnTriggerStay(*collider_);
+    Press();
+    ASSERT_TRUE(toe_->towcar);
+    eng::ObjectRef reset = world_.CreateObject("Truck");
+    reset->AddComponent<eng::Rigidbody>()->mass = 1400.0f;
+    world_.CreateObject("TowPoint", reset.get());
+    reset->transform().SetPosition(glm::vec3(0.0f, 0.0f, 12.0f));  // the route point nearest, ahead
+    LevelCarLoader::Instance->ActiveCar = reset;
+    toe_->OnTriggerExit(*collider_);
+    world_.Destroy(*truck_);
+    eng::log::Capture log;
+    Frames(1);
+    EXPECT_FALSE(toe_->towcar);
+    EXPECT_TRUE(ToeEnable::CarLeftBehind());
+    EXPECT_EQ(toe_->cj->connectedBody.get(), anchor_->GetComponent<eng::Rigidbody>());
+    EXPECT_EQ(reset->GetComponent<eng::Rigidbody>()->mass, 1400.0f) << "the new truck keeps its own mass";
+    EXPECT_FALSE(InputManager_::im->TakeReversetxt->activeSelf());
+    EXPECT_FALSE(InputManager_::im->TowButton->activeSelf());
+    EXPECT_TRUE(log.Contains("the tow let go"));
+}
+
 // A press with no car to take it must not couple the first car of the next scene.
 TEST_F(TowWindowTest, APressLeftOverFromAnotherSceneIsDropped) {
     ToeEnable::myclicked = true;

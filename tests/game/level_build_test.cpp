@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "game/content/surfaces.h"
 #include "game/level/autopilot.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/level_builder.h"
@@ -54,6 +55,30 @@ TEST(LevelData, EveryShippedLevelLoadsAndTheyDiffer) {
     // The last region is longer and hillier than the first.
     EXPECT_GT(lastLength, firstLength * 1.5f);
     EXPECT_GT(lastHills, firstHills * 2.0f);
+}
+
+// A car to tow waits on firm ground: the truck stops just ahead of it and
+// pulls away with it in tow, which a truck at its tow mass cannot do in mud
+// or water. So no slippery sheet lies from the car's tail (its length
+// behind the hook) to 20 m past its hook.
+TEST(LevelData, NoShippedTowCarWaitsInMudOrWater) {
+    constexpr float kBehind = 4.0f, kAhead = 20.0f;
+    int tows = 0;
+    for (int n = 1; n <= 32; ++n) {
+        LevelData level;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(LoadLevelFile(AssetsDir() + "/levels/" + LevelFile(n) + ".json", level, errors));
+        for (const LevelTow& tow : level.tows) {
+            ++tows;
+            for (const LevelPatch& p : level.patches) {
+                if (p.tag != surface_tag::kMud && p.tag != surface_tag::kWater) continue;
+                EXPECT_TRUE(p.at + p.length <= tow.at - kBehind || p.at >= tow.at + kAhead)
+                    << LevelFile(n) << ": " << p.tag << " from " << p.at << " to " << p.at + p.length
+                    << " by the car at " << tow.at;
+            }
+        }
+    }
+    EXPECT_GE(tows, 4);
 }
 
 TEST(LevelData, BrokenFilesAreRefusedWithPlaceAndProblem) {

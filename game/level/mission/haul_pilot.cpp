@@ -62,6 +62,7 @@ bool HaulPilot::Drive(eng::GameObject& level, InputManager_& hud, eng::GameObjec
         if (const auto d = w.lock(); d && d->hitched) cap_ = 7.0f;
     for (const auto& w : cars_)
         if (const auto t = w.lock(); t && t->towcar) cap_ = 6.0f;
+    if (cap_ == 0.0f && CarAhead(truck)) cap_ = kPassSpeed;
     return Hitch(hud, truck, speed) || Tow(hud, truck, speed);
 }
 
@@ -82,6 +83,23 @@ bool HaulPilot::Hitch(InputManager_& hud, eng::GameObject& truck, float speed) {
         else
             hud.brake_down();
         return true;
+    }
+    return false;
+}
+
+// Tow steers only once the truck runs along the car's line, which after a
+// bend can be a few metres short of it: the truck comes the last stretch at
+// passing speed whatever the road's shape, since on mud it cannot shed
+// cruising speed in that little room and slides into the car.
+bool HaulPilot::CarAhead(const eng::GameObject& truck) const {
+    const eng::GameObject* point = truck.FindChild("TowPoint");
+    if (!point) return false;
+    for (const auto& w : cars_) {
+        const auto car = w.lock();
+        if (!car || !car->alive() || car->towcar || !car->TargetCar) continue;
+        const eng::Transform& c = car->TargetCar->transform();
+        const glm::vec3 rel = Flat(point->transform().position() - c.position());
+        if (glm::length(rel) < kSlowWithin && glm::dot(rel, Flat(c.forward())) < 0.0f) return true;
     }
     return false;
 }
@@ -119,7 +137,7 @@ bool HaulPilot::Tow(InputManager_& hud, eng::GameObject& truck, float speed) {
             // towards its hook line once the tail is past its nose.
             const float lane = along < -1.5f ? -2.5f : -1.8f;
             SteerTo(hud, truck, c.position() + forward * (along + 6.0f) + right * lane);
-            Hold(hud, speed, along < -8.0f ? 3.0f : 1.2f);
+            Hold(hud, speed, along < -8.0f ? kPassSpeed : 1.2f);
             return true;
         }
         hud.Left_Right_Release();

@@ -22,7 +22,11 @@ class HaulPilot {
     float SpeedCap() const { return cap_; }
 
   private:
+    static constexpr float kPassSpeed = 3.0f;    // m/s beside a car to tow
+    static constexpr float kSlowWithin = 40.0f;  // m from a waiting car's hook
+
     void Scan(eng::GameObject& level);
+    bool CarAhead(const eng::GameObject& truck) const;
     bool Hitch(InputManager_& hud, eng::GameObject& truck, float speed);
     bool Tow(InputManager_& hud, eng::GameObject& truck, float speed);
 

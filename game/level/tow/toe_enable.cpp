@@ -71,6 +71,14 @@ void ToeEnable::Update() {
     InputManager_* hud = Hud();
     const float d = TowDistance();
     if (!hud || d < 0.0f) return;
+    // A truck put back on the road (or any respawn) is a new body: the joint
+    // of the one the car was coupled to holds nothing, so the tow ends there
+    // and the car waits again rather than a finish counting it as towed.
+    if (towcar && towedBy_.lock().get() != Truck()) {
+        towcar = false;
+        Unhook();
+        eng::log::Info("the tow let go: the truck it was coupled to is gone");
+    }
     // 1. what the HUD says about the distance
     if (towcarenable && d < 3.0f) {
         if (d > 2.0f && !towcar) hud->towtxtdisplay();
@@ -124,6 +132,7 @@ void ToeEnable::DoTow() {
     if (auto* rope = TargetCar->GetComponent<eng::LineRenderer>()) rope->SetEnabled(true);
     if (auto* script = TargetCar->GetComponent<ToeCarScript>()) script->SetEnabled(true);
     if (auto* rb = TargetCar->GetComponent<eng::Rigidbody>()) rb->isKinematic = false;
+    towedBy_ = truck->shared_from_this();
     originalmass = truckBody->mass;
     truckBody->mass = towMass;
     cj = TargetCar->GetComponentRef<eng::ConfigurableJoint>();
@@ -131,12 +140,17 @@ void ToeEnable::DoTow() {
 }
 
 void ToeEnable::DestoryTow() {
-    if (auto* rope = TargetCar->GetComponent<eng::LineRenderer>()) rope->SetEnabled(false);
-    if (auto* script = TargetCar->GetComponent<ToeCarScript>()) script->SetEnabled(false);
-    if (cj && cj->alive()) cj->SetConnectedBody(BodyRef(emptyobject));
+    Unhook();
     // Back to the very value it had: a tow leaves the truck as it found it.
     if (eng::GameObject* truck = Truck())
         if (auto* body = truck->GetComponent<eng::Rigidbody>()) body->mass = originalmass;
+}
+
+void ToeEnable::Unhook() {
+    towedBy_.reset();
+    if (auto* rope = TargetCar->GetComponent<eng::LineRenderer>()) rope->SetEnabled(false);
+    if (auto* script = TargetCar->GetComponent<ToeCarScript>()) script->SetEnabled(false);
+    if (cj && cj->alive()) cj->SetConnectedBody(BodyRef(emptyobject));
     if (InputManager_* hud = Hud()) {
         hud->towbuttondisable();
         Show(hud->TakeReversetxt, false);

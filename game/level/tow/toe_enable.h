@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -47,6 +48,10 @@ class ToeEnable : public eng::Component {
     static bool CarLeftBehind();
 
   private:
+    // Rope, joint and HUD back to the car waiting, the truck's mass untouched.
+    void Unhook();
+
+    std::weak_ptr<eng::GameObject> towedBy_;      // the truck the car was coupled to
     static inline std::vector<ToeEnable*> live_;  // enabled ones; the list ends with its scene
 };
 
