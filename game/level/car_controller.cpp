@@ -11,8 +11,8 @@
 #include "engine/physics/wheel_collider.h"
 #include "game/level/drive_input_source.h"
 #include "game/level/gui_level_manager.h"
-#include "game/level/race/racecourse_mode.h"
 #include "game/level/mission/mission_gui.h"
+#include "game/level/race/racecourse_mode.h"
 #include "game/level/start_finish_lines.h"
 #include "game/state/scene_names.h"
 

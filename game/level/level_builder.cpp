@@ -30,9 +30,9 @@
 #include "game/level/result_widgets.h"
 #include "game/level/route_path.h"
 #include "game/level/start_finish_lines.h"
+#include "game/level/tow/tow_builder.h"
 #include "game/level/winch/linerenderscript.h"
 #include "game/level/winch/winch_bank.h"
-#include "game/level/tow/tow_builder.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/level/race/race_course_data.h"
-#include "game/level/winch/winch_bank.h"
 #include "game/level/mission/trailer_data.h"
+#include "game/level/race/race_course_data.h"
 #include "game/level/tow/tow_data.h"
+#include "game/level/winch/winch_bank.h"
 
 // One level's content as its data file (assets/levels/level_NN.json) holds
 // it. Places on the road are metres along the route (`at`) and metres to its
