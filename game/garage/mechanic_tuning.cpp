@@ -6,6 +6,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
+#include "game/garage/wheel_resize.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
 #include "game/state/game_state.h"
@@ -68,13 +69,8 @@ void MechanicTuning::checkwheeltuning() {
     wheelOfset = GameState::GetFloat(keys::WheelOfset(KEY, id), defaultWheelOfset);
 }
 
-// The visual wheels are modelled at meshRadius, so they scale by the ratio;
-// a scale of r itself would draw a 0.4 m wheel at a sixth of its size.
 void MechanicTuning::ApplyRadius() {
-    const float r = CurrentRadius();
-    const float scale = meshRadius > 0.0f ? r / meshRadius : 1.0f;
-    for (eng::WheelCollider* w : Wc)
-        if (w->visualWheel) w->visualWheel->transform().localScale = glm::vec3(scale);
+    ScaleVisualWheels(Wc, CurrentRadius(), meshRadius);
 }
 
 // Only a changed radius resets and restarts the wheels: that is the costly
@@ -82,12 +78,7 @@ void MechanicTuning::ApplyRadius() {
 void MechanicTuning::Update() {
     if (wheelRadius != tempRadius) {
         tempRadius = wheelRadius;
-        for (eng::WheelCollider* w : Wc) {
-            w->SetRadius(CurrentRadius());
-            w->ResetWheelData();
-            w->Restart();
-        }
-        ApplyRadius();
+        ResizeWheels(Wc, CurrentRadius(), meshRadius);
     }
     if (springLength != tempSpringLength) {
         tempSpringLength = springLength;

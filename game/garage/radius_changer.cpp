@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/registry.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/garage/wheel_resize.h"
 
 // Stiffness is left as the wheels were made until the slider first moves.
 void radiusChanger::Awake() {
@@ -22,20 +23,13 @@ void radiusChanger::Awake() {
 }
 
 void radiusChanger::Size() {
-    const float scale = meshRadius > 0.0f ? Radius() / meshRadius : 1.0f;
-    for (eng::WheelCollider* w : Wc)
-        if (w->visualWheel) w->visualWheel->transform().localScale = glm::vec3(scale);
+    ScaleVisualWheels(Wc, Radius(), meshRadius);
 }
 
 void radiusChanger::Update() {
     if (wheelRadius != tempRadius) {
         tempRadius = wheelRadius;
-        for (eng::WheelCollider* w : Wc) {
-            w->SetRadius(Radius());
-            w->ResetWheelData();
-            w->Restart();
-        }
-        Size();
+        ResizeWheels(Wc, Radius(), meshRadius);
     }
     if (springLength != tempSpringLength) {
         tempSpringLength = springLength;
