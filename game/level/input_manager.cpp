@@ -126,14 +126,22 @@ bool InputManager_::Driving() {
 // as a finger could: not behind the pause panel, and never again once the
 // level is finished or out of time.
 void InputManager_::ReadKeysAndPad() {
+    GUILevelManager* result = Result();
+    const bool back = PressFromKeysAndPad(Driving());
+    // A loading panel already leads on; the back key has nothing left to do.
+    const bool loading =
+        (Loading__ && Loading__->activeInHierarchy()) || (loadingnew && loadingnew->activeInHierarchy());
+    // An open settings window takes the back key itself (its close button).
+    if (back && result && !loading && !GUISetting::AnyOpen(world())) result->Back();
+}
+
+bool InputManager_::PressFromKeysAndPad(bool driving) {
     const eng::Keyboard* kb = world().service<eng::Keyboard>();
     const eng::Gamepads* pads = world().service<eng::Gamepads>();
     auto key = [&](eng::Key k) { return kb && kb->Held(k); };
     auto pad = [&](eng::PadButton b) { return pads && pads->Held(b); };
     auto axis = [&](eng::PadAxis a) { return pads ? pads->Axis(a) : 0.0f; };
 
-    GUILevelManager* result = Result();
-    const bool driving = Driving();
     const bool gas = driving && (key(eng::Key::W) || key(eng::Key::Up) || pad(eng::PadButton::A) ||
                                  axis(eng::PadAxis::TriggerRight) > 0.5f);
     const bool brake = driving && (key(eng::Key::S) || key(eng::Key::Down) || pad(eng::PadButton::B) ||
@@ -157,14 +165,8 @@ void InputManager_::ReadKeysAndPad() {
         if (steer == 0) Left_Right_Release();
         keySteer_ = steer;
     }
-
-    const bool back = (kb && (kb->WentDown(eng::Key::Escape) || kb->WentDown(eng::Key::AndroidBack))) ||
-                      (pads && pads->WentDown(eng::PadButton::Start));
-    // A loading panel already leads on; the back key has nothing left to do.
-    const bool loading =
-        (Loading__ && Loading__->activeInHierarchy()) || (loadingnew && loadingnew->activeInHierarchy());
-    // An open settings window takes the back key itself (its close button).
-    if (back && result && !loading && !GUISetting::AnyOpen(world())) result->Back();
+    return (kb && (kb->WentDown(eng::Key::Escape) || kb->WentDown(eng::Key::AndroidBack))) ||
+           (pads && pads->WentDown(eng::PadButton::Start));
 }
 
 void InputManager_::accel_down() {

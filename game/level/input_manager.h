@@ -90,6 +90,12 @@ class InputManager_ : public eng::Component, public DriveInputSource {
 
     static void Register(eng::Registry& registry);
 
+  protected:
+    // Keys and pad press the HUD's own pedal and steering handlers while
+    // `driving`, and only when what they hold changes; true when the back
+    // key (Escape, Android back, pad Start) went down this frame.
+    bool PressFromKeysAndPad(bool driving);
+
   private:
     void ShowHint(const eng::ObjectRef& hint);
     void ReadKeysAndPad();

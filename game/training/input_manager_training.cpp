@@ -64,37 +64,7 @@ void InputManagerTraining::Update() {
 // changes; Escape (the Android back key) or Start leaves for the menu from
 // any screen.
 void InputManagerTraining::ReadKeys() {
-    const eng::Keyboard* kb = world().service<eng::Keyboard>();
-    const eng::Gamepads* pads = world().service<eng::Gamepads>();
-    const bool driving = DrivingUI && DrivingUI->activeInHierarchy();
-    auto key = [&](eng::Key a, eng::Key b) { return kb && (kb->Held(a) || kb->Held(b)); };
-    auto pad = [&](eng::PadButton b) { return pads && pads->Held(b); };
-    auto axis = [&](eng::PadAxis a) { return pads ? pads->Axis(a) : 0.0f; };
-    const bool gas = driving && (key(eng::Key::W, eng::Key::Up) || pad(eng::PadButton::A) ||
-                                 axis(eng::PadAxis::TriggerRight) > 0.5f);
-    const bool brake = driving && (key(eng::Key::S, eng::Key::Down) || pad(eng::PadButton::B) ||
-                                   axis(eng::PadAxis::TriggerLeft) > 0.5f);
-    const bool left = driving && (key(eng::Key::A, eng::Key::Left) || pad(eng::PadButton::DpadLeft) ||
-                                  axis(eng::PadAxis::LeftX) < -0.5f);
-    const bool right = driving && (key(eng::Key::D, eng::Key::Right) || pad(eng::PadButton::DpadRight) ||
-                                   axis(eng::PadAxis::LeftX) > 0.5f);
-    const int throttle = gas == brake ? 0 : (gas ? 1 : -1);
-    if (throttle != keyThrottle_) {
-        if (throttle == 1) accel_down();
-        if (throttle == -1) brake_down();
-        if (throttle == 0) Brake_Accel_Release();
-        keyThrottle_ = throttle;
-    }
-    const int steer = left == right ? 0 : (right ? 1 : -1);
-    if (steer != keySteer_) {
-        if (steer == 1) Right_down();
-        if (steer == -1) Left_down();
-        if (steer == 0) Left_Right_Release();
-        keySteer_ = steer;
-    }
-    if ((kb && (kb->WentDown(eng::Key::Escape) || kb->WentDown(eng::Key::AndroidBack))) ||
-        (pads && pads->WentDown(eng::PadButton::Start)))
-        Back_();
+    if (PressFromKeysAndPad(DrivingUI && DrivingUI->activeInHierarchy())) Back_();
 }
 
 void InputManagerTraining::Training() {

@@ -54,6 +54,5 @@ class InputManagerTraining : public InputManager_ {
   private:
     void ReadKeys();
     eng::ScopedConnection finish_;
-    int keyThrottle_ = 0, keySteer_ = 0;
     bool tuningMode_ = false, freeRoam_ = false;
 };
