@@ -334,6 +334,10 @@ void App::Pause(bool paused) {
     platform_->ads.ReportAppState(paused);
 }
 
+void App::LowMemory() {
+    log::Info("app: low memory");
+}
+
 void App::Focus(bool focused) {
     world_->ApplicationFocus(focused);
 }

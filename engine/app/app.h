@@ -50,6 +50,8 @@ class App {
     static bool StopRequested();
     void Pause(bool paused);
     void Focus(bool focused);
+    // The system is short of memory: caches that can be rebuilt are dropped.
+    void LowMemory();
 
     World& world() { return *world_; }
     Registry& registry() { return registry_; }

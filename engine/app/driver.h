@@ -17,6 +17,12 @@ class Driver {
     virtual void Render(App& app) = 0;
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     virtual bool windowed() const = 0;
+    // Drops the GL context and makes a new one, as a phone does behind the
+    // game's back; every GPU resource comes back from the CPU side.
+    virtual bool LoseContext(App&, std::string& error) {
+        error = "there is no GL context to lose in this run";
+        return false;
+    }
 };
 
 class HeadlessDriver : public Driver {

@@ -246,8 +246,14 @@ bool ScenarioHost::App(const std::string& event, std::string& error) {
         app_.Focus(true);
     } else if (event == "unfocus") {
         app_.Focus(false);
+    } else if (event == "lowmemory") {
+        app_.LowMemory();
+    } else if (event == "contextloss") {
+        return app_.driver().LoseContext(app_, error);
     } else {
-        return error = "app takes pause, resume, focus or unfocus, not '" + event + "'", false;
+        return error =
+                   "app takes pause, resume, focus, unfocus, lowmemory or contextloss, not '" + event + "'",
+               false;
     }
     return true;
 }

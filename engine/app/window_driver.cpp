@@ -122,6 +122,9 @@ void WindowDriver::PumpEvents(App& app) {
             case SDL_APP_DIDENTERFOREGROUND:
                 app.Pause(false);
                 break;
+            case SDL_APP_LOWMEMORY:
+                app.LowMemory();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:

@@ -81,7 +81,8 @@ class Host {
 
     // --- input --------------------------------------------------------------
     virtual bool Key(const std::string& name, bool down, std::string& error) = 0;
-    // "pause", "resume", "focus", "unfocus"
+    // "pause", "resume", "focus", "unfocus", "lowmemory" (the system asks for
+    // memory back), "contextloss" (the GL context is lost and made again)
     virtual bool App(const std::string& event, std::string& error) = 0;
     // A finger `id` in `phase` (began, moved, stationary, ended, canceled) at
     // normalised screen coordinates, origin bottom-left; seen by the next frame.

@@ -91,7 +91,9 @@ bool ParseKey(LineParser& p, CommandBody& out) {
 
 bool ParseApp(LineParser& p, CommandBody& out) {
     AppCmd cmd;
-    if (!p.ParseWordOf(cmd.event, {"pause", "resume", "focus", "unfocus"}, "an app event")) return false;
+    if (!p.ParseWordOf(cmd.event, {"pause", "resume", "focus", "unfocus", "lowmemory", "contextloss"},
+                       "an app event"))
+        return false;
     out = std::move(cmd);
     return p.ExpectEnd();
 }
