@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"prefs set K bool 1", "pref type (int/float/string)"},
         BadLine{"prefs set K int", "expected a value"}, BadLine{"prefs delete", "prefs action"},
         BadLine{"key W sideways", "key direction (down/up)"},
-        BadLine{"app explode", "app event (pause/resume/focus/unfocus)"},
+        BadLine{"app explode", "app event (pause/resume/focus/unfocus/lowmemory/contextloss)"},
         BadLine{"until @Car.speed == 3", "until needs 'within SECONDS'"},
         BadLine{"until @Car.speed == 3 within", "seconds after 'within'"},
         BadLine{"until within 3", "expected an expression"},
