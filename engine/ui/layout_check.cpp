@@ -71,7 +71,10 @@ struct Item {
 
 class Checker {
   public:
-    explicit Checker(UiSystem& ui) : ui_(ui), screen_(ui.layout().screen()) {}
+    explicit Checker(UiSystem& ui) : ui_(ui), screen_(ui.layout().screen()) {
+        const SafeInsets& in = ui.layout().insets();
+        safe_ = {in.left, in.top, screen_.x - in.right, screen_.y - in.bottom};
+    }
 
     std::vector<std::string> Run() {
         Collect();
@@ -187,6 +190,12 @@ class Checker {
         if (!Inside(shown, {0, 0, screen_.x, screen_.y}))
             faults_.push_back(it.name + ": reaches past the screen's edge (" + Describe(shown) + " on " +
                               Describe({0, 0, screen_.x, screen_.y}) + ")");
+        // A background stretched under a cut-out is meant to be there; its
+        // text is not, nor is anything pinned or sized by hand.
+        else if (const Box* kept = it.node->bleeds ? (it.hasText ? &it.text : nullptr) : &shown;
+                 kept && !Inside(*kept, safe_))
+            faults_.push_back(it.name + ": reaches into the safe-area inset (" + Describe(*kept) +
+                              " outside " + Describe(safe_) + ")");
         const UiNode& n = *it.node;
         if (n.clipped) {
             const Box view = OnScreen(n.clipMin, n.clipMax, n);
@@ -227,6 +236,7 @@ class Checker {
 
     UiSystem& ui_;
     glm::vec2 screen_;
+    Box safe_;  // the screen less its safe-area insets
     std::vector<Item> items_;
     std::vector<std::string> faults_;
 };

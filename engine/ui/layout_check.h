@@ -11,6 +11,8 @@ class UiSystem;
 // fault naming the objects (empty when nothing is):
 // - a button's caption wider or taller than the plate it draws on;
 // - a widget that reaches past the screen's edge, or that its view cuts;
+// - a widget in the safe-area insets (a background or cover stretched over
+//   them is fine, a text on it is not);
 // - two buttons over one another, texts over one another, or a text that
 //   runs over the edge of a button it does not belong to;
 // - a button a finger cannot reach because something lies over its middle.
