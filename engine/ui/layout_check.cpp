@@ -67,6 +67,7 @@ struct Item {
     bool interactive = false;  // a button, slider or scroll bar a finger can use
     bool button = false;
     bool hasText = false;
+    bool fills = false;  // paints a panel or a picture that hides what lies under it
 };
 
 class Checker {
@@ -146,6 +147,7 @@ class Checker {
             if (auto* s = dynamic_cast<ScrollBar*>(comp); s && s->interactable) item.interactive = true;
             if (auto* p = dynamic_cast<Panel*>(comp)) {
                 item.drawn = item.drawn || n.alpha * p->color.w > 0.01f;
+                item.fills = item.fills || n.alpha * p->color.w > 0.5f;
             } else if (auto* l = dynamic_cast<Label*>(comp)) {
                 if (l->text.empty() || l->color.w * n.alpha <= 0.01f) continue;
                 item.drawn = item.hasText = true;
@@ -153,6 +155,7 @@ class Checker {
                 item.text = TextBox(*l, item.rect, scale * n.axisScale().y);
             } else if (auto* s = dynamic_cast<Sprite*>(comp)) {
                 item.drawn = item.drawn || s->color.w > 0.01f;
+                item.fills = item.fills || n.alpha * s->color.w > 0.5f;
                 if (const SpriteAtlas::Sprite* found = ui_.resources().atlas().Find(s->sprite)) {
                     glm::vec2 min = n.min, size = n.size;
                     SpriteArea(*found, s->preserveAspect, min, size);
@@ -228,6 +231,10 @@ class Checker {
         if (a.hasText && b.hasText && Overlap(a.text, b.text))
             faults_.push_back(a.name + " \"" + a.caption + "\" and " + b.name + " \"" + b.caption +
                               "\": texts over one another");
+        // Items come in draw order: a panel or picture drawn later over part
+        // of a text cuts it (over all of it, it hides it on purpose).
+        if (a.hasText && b.fills && Overlap(a.text, b.rect) && !Inside(a.text, b.rect))
+            faults_.push_back(a.name + " \"" + a.caption + "\" is cut by " + b.name + " drawn over it");
         // A text laid whole on a button reads as its caption; one across its edge does not.
         for (auto [t, w] : {std::pair{&a, &b}, std::pair{&b, &a}})
             if (t->hasText && w->interactive && Overlap(t->text, w->rect) && !Inside(t->text, w->rect))

@@ -163,6 +163,22 @@ const CheckCase kCases[] = {
          t.PanelButton("Lev", {400, 0}, "button", "", view.get());
      },
      "Canvas/View/Lev: cut by its view"},
+    // A panel drawn after a text over part of it cuts the text; over all of
+    // it, it hides it on purpose (a card over the HUD).
+    {"TextCutByAPanelOverIt",
+     [](LayoutCheck& t) {
+         t.Text("Level", {0, 0}, "Level 1");
+         ObjectRef bar = t.Rect("CoinBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {320, 90});
+         bar->AddComponent<Panel>();
+     },
+     "Canvas/Level \"Level 1\" is cut by Canvas/CoinBar drawn over it"},
+    {"TextHiddenWholeByACard",
+     [](LayoutCheck& t) {
+         t.Text("Hint", {0, 0}, "Tow");
+         ObjectRef card = t.Rect("Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+         card->AddComponent<Panel>();
+     },
+     ""},
     // With 90 px hidden on each side: a button placed from the middle by hand
     // can still land under a cut-out; one pinned to a side cannot.
     {"ButtonInTheInset",
