@@ -99,6 +99,24 @@ TEST_F(UiTest, CornerWidgetsKeepToTheSafeAreaAndBackgroundsFillTheScreen) {
     EXPECT_TRUE(Near(*ui.ScreenRect(*home), 0, 980, 200, 100)) << Show(ui.ScreenRect(*home));
 }
 
+// Taps go where the button is drawn: to its place inside the safe area, not
+// where it would sit without the insets.
+TEST_F(UiTest, AFingerFindsTheButtonWhereTheInsetPutIt) {
+    screen = {2400, 1080};
+    ui.SetSafeInsets({90, 90, 0, 0});
+    ObjectRef settings = Rect("Settings", {0, 1}, {0, 1}, {20, -20}, {100, 100});
+    MakeButton(settings);
+    auto tap = [&](glm::vec2 at) {  // pixels, y up
+        touches.Down(1, at);
+        Frame();
+        touches.Up(1, at);
+        Frame();
+        return settings->GetComponent<Counter>()->clicks;
+    };
+    EXPECT_EQ(tap({40, 1010}), 0);   // where it sits with no insets: under the cut-out now
+    EXPECT_EQ(tap({160, 1010}), 1);  // where it is drawn
+}
+
 // The reference rectangle must fit what is left, or a screen laid out for
 // 16:9 would run into the cut-outs of a 16:9 phone.
 TEST_F(UiTest, TheCanvasScalesToFitTheSafeArea) {
