@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/app/safe_area_setting.h"
 #include "engine/app/scenario_host.h"
 #include "engine/app/window_driver.h"
 #include "engine/audio/audio_system.h"
@@ -222,6 +223,7 @@ bool App::Init() {
     input_.screen.width = settings_.GetInt("window.width", 1280);
     input_.screen.height = settings_.GetInt("window.height", 720);
     input_.screen.dpi = static_cast<float>(settings_.GetInt("window.dpi", 0));
+    input_.screen.configuredInsets = SafeInsetsFrom(settings_);
     ui_.Register(*world_);
     LoadUiFonts();
     world_->SetService<PrefStore>(store_.get());
@@ -307,10 +309,16 @@ void App::Frame() {
         input_.BeginFrame();
         // The platform's answers (ads, web replies) arrive here, on the main thread.
         platform_->Advance(world_->time().unscaledDeltaTime());
+        // The window may have changed size or turned: the insets follow.
+        const SafeInsets insets = input_.screen.insets();
+        ui_.SetSafeInsets(insets);
         // A full-screen ad takes the taps; otherwise buttons act on this
         // frame's touches before any step reads their flags.
+        const glm::vec2 screen = input_.screen.size();
         if (platform_->ads.showing())
-            sdk::HandleAdTouches(platform_->ads, input_.touches, input_.screen.size());
+            sdk::HandleAdTouches(platform_->ads, input_.touches, screen,
+                                 {insets.left, insets.top, screen.x - insets.left - insets.right,
+                                  screen.y - insets.top - insets.bottom});
         else
             ui_.HandleTouches(*world_, input_.touches, input_.screen.size());
     };

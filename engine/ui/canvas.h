@@ -9,10 +9,10 @@ namespace eng {
 
 // The root of a screen of UI: lays its children out at a reference
 // resolution and scales them to the real screen. The scale keeps the whole
-// reference rectangle visible ("expand"): on a wider screen the canvas grows
-// sideways, on a taller one upwards, so corner-anchored controls stay on
-// screen and keep their shape. `match` "width" or "height" scales by that
-// side alone instead.
+// reference rectangle visible ("expand") inside the screen's safe area: on a
+// wider screen the canvas grows sideways, on a taller one upwards, so
+// corner-anchored controls stay on screen and keep their shape. `match`
+// "width" or "height" scales by that side alone instead.
 //
 // A root object on layer 5 without a UiCanvas gets one with these defaults.
 // Canvases draw in `sortOrder`, then scene order.
@@ -29,7 +29,8 @@ class UiCanvas : public Component {
     glm::vec2 ScreenToCanvas(glm::vec2 screen) const { return screen / scale_; }
     glm::vec2 CanvasToScreen(glm::vec2 canvas) const { return canvas * scale_; }
 
-    // The scale and size for a screen, as the layout computes them.
+    // The scale for a screen (its safe size, when it has insets), as the
+    // layout computes it.
     static float ScaleFor(glm::vec2 reference, const std::string& match, glm::vec2 screen);
 
   private:

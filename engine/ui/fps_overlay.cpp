@@ -20,8 +20,9 @@ void FpsOverlay::OnOverlay() {
         fontSize > 0 ? static_cast<float>(fontSize) : static_cast<float>(static_cast<int>(screen.y) / 25);
     char text[64];
     std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", smoothed_ * 1000.0f, 1.0f / smoothed_);
-    overlay->Box({0, 0, size * 9.0f, size * 1.3f}, {0, 0, 0, 0.45f});
-    overlay->Label({size * 0.3f, size * 0.1f, screen.x, size * 1.2f}, text, size);
+    const Rect2D& safe = overlay->safeArea();
+    overlay->Box({safe.x, safe.y, size * 9.0f, size * 1.3f}, {0, 0, 0, 0.45f});
+    overlay->Label({safe.x + size * 0.3f, safe.y + size * 0.1f, safe.w, size * 1.2f}, text, size);
 }
 
 }  // namespace eng

@@ -30,8 +30,11 @@ float UiCanvas::ScaleFor(glm::vec2 reference, const std::string& match, glm::vec
     return std::min(sx, sy);
 }
 
-void UiLayout::Build(const World& world, glm::vec2 screen) {
+void UiLayout::Build(const World& world, glm::vec2 screen, const SafeInsets& insets) {
     screen_ = screen;
+    insets_ = ClampInsets(insets, screen);
+    const glm::vec2 lowInset(insets_.left, insets_.bottom), highInset(insets_.right, insets_.top);
+    const glm::vec2 safeScreen = screen - lowInset - highInset;
     nodes_.clear();
     index_.clear();
     auto& roots = roots_;
@@ -55,12 +58,14 @@ void UiLayout::Build(const World& world, glm::vec2 screen) {
                      [](const Root& a, const Root& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
     for (const Root& r : roots) {
         UiCanvas& c = *r.canvas;
-        c.scale_ = UiCanvas::ScaleFor(c.referenceResolution, c.match, screen);
+        c.scale_ = UiCanvas::ScaleFor(c.referenceResolution, c.match, safeScreen);
         c.size_ = screen / c.scale_;
         UiNode node;
         node.object = r.object;
         node.canvas = &c;
         node.size = c.size_;
+        node.safeMin = lowInset / c.scale_;
+        node.safeMax = c.size_ - highInset / c.scale_;
         if (auto* p = r.object->GetComponent<Panel>(); p && p->isActiveAndEnabled()) node.alpha = p->alpha;
         index_.emplace_back(r.object, static_cast<uint32_t>(nodes_.size()));
         nodes_.push_back(node);
@@ -73,13 +78,25 @@ void UiLayout::Build(const World& world, glm::vec2 screen) {
 void UiLayout::Visit(GameObject& object, const UiNode& parent) {
     if (!object.alive() || !object.activeSelf()) return;
     const Transform& t = object.transform();
-    const glm::vec2 pmin = parent.min, psize = parent.size;
-    glm::vec2 extent = psize, pivot(0.5f), ref = pmin + psize * 0.5f;
-    if (const UIRect* r = object.GetComponent<UIRect>()) {
-        const glm::vec2 aMin = pmin + r->anchorMin * psize, aMax = pmin + r->anchorMax * psize;
-        extent = (aMax - aMin) + r->size;
-        pivot = r->pivot;
-        ref = aMin + (aMax - aMin) * r->pivot;
+    const UIRect* r = object.GetComponent<UIRect>();
+    // Per axis: stretched over the parent's whole extent (an object without a
+    // UIRect fills its parent), or anchored in the parent's safe part.
+    bool full[2] = {true, true};
+    glm::vec2 extent = parent.size, pivot(0.5f), ref = parent.min + parent.size * 0.5f;
+    bool bleeds = false;
+    for (int k = 0; k < 2; ++k) {
+        const bool insetHere = parent.safeMin[k] > parent.min[k] + 1e-4f ||
+                               parent.safeMax[k] < parent.min[k] + parent.size[k] - 1e-4f;
+        if (r) {
+            full[k] = r->anchorMin[k] <= 0.0f && r->anchorMax[k] >= 1.0f && r->size[k] >= 0.0f;
+            const float lo = full[k] ? parent.min[k] : parent.safeMin[k];
+            const float len = full[k] ? parent.size[k] : parent.safeMax[k] - parent.safeMin[k];
+            const float aMin = lo + r->anchorMin[k] * len, aMax = lo + r->anchorMax[k] * len;
+            extent[k] = (aMax - aMin) + r->size[k];
+            pivot[k] = r->pivot[k];
+            ref[k] = aMin + (aMax - aMin) * r->pivot[k];
+        }
+        bleeds = bleeds || (full[k] && insetHere);
     }
     UiNode node;
     node.object = &object;
@@ -88,6 +105,24 @@ void UiLayout::Visit(GameObject& object, const UiNode& parent) {
     node.toCanvas = parent.toCanvas * Local(pos, t.localEulerAngles().z, {t.localScale.x, t.localScale.y});
     node.min = -pivot * extent;
     node.size = extent;
+    node.bleeds = bleeds;
+    node.safeMin = node.min;
+    node.safeMax = node.min + node.size;
+    // A stretched axis keeps the parent's insets as margins of its own, in
+    // its own units and measured where its anchors put it (not from its
+    // offset), so a panel that slides or zooms takes its children along. A
+    // turned rectangle keeps all of itself: its axes no longer match the
+    // screen's.
+    const bool turned = std::fabs(std::remainder(t.localEulerAngles().z, 360.0f)) > 1e-3f;
+    for (int k = 0; k < 2; ++k) {
+        if (!full[k] || turned) continue;
+        const float lo = ref[k] - pivot[k] * extent[k], hi = lo + extent[k];
+        float inLo = std::clamp(parent.safeMin[k] - lo, 0.0f, extent[k]);
+        float inHi = std::clamp(hi - parent.safeMax[k], 0.0f, extent[k] - inLo);
+        if ((k == 0 ? t.localScale.x : t.localScale.y) < 0.0f) std::swap(inLo, inHi);  // mirrored
+        node.safeMin[k] = node.min[k] + inLo;
+        node.safeMax[k] = node.min[k] + extent[k] - inHi;
+    }
     node.alpha = parent.alpha;
     node.shade = parent.shade;
     node.clipped = parent.clipped;

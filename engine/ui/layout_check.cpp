@@ -67,11 +67,15 @@ struct Item {
     bool interactive = false;  // a button, slider or scroll bar a finger can use
     bool button = false;
     bool hasText = false;
+    bool fills = false;  // paints a panel or a picture that hides what lies under it
 };
 
 class Checker {
   public:
-    explicit Checker(UiSystem& ui) : ui_(ui), screen_(ui.layout().screen()) {}
+    explicit Checker(UiSystem& ui) : ui_(ui), screen_(ui.layout().screen()) {
+        const SafeInsets& in = ui.layout().insets();
+        safe_ = {in.left, in.top, screen_.x - in.right, screen_.y - in.bottom};
+    }
 
     std::vector<std::string> Run() {
         Collect();
@@ -143,6 +147,7 @@ class Checker {
             if (auto* s = dynamic_cast<ScrollBar*>(comp); s && s->interactable) item.interactive = true;
             if (auto* p = dynamic_cast<Panel*>(comp)) {
                 item.drawn = item.drawn || n.alpha * p->color.w > 0.01f;
+                item.fills = item.fills || n.alpha * p->color.w > 0.5f;
             } else if (auto* l = dynamic_cast<Label*>(comp)) {
                 if (l->text.empty() || l->color.w * n.alpha <= 0.01f) continue;
                 item.drawn = item.hasText = true;
@@ -150,6 +155,7 @@ class Checker {
                 item.text = TextBox(*l, item.rect, scale * n.axisScale().y);
             } else if (auto* s = dynamic_cast<Sprite*>(comp)) {
                 item.drawn = item.drawn || s->color.w > 0.01f;
+                item.fills = item.fills || n.alpha * s->color.w > 0.5f;
                 if (const SpriteAtlas::Sprite* found = ui_.resources().atlas().Find(s->sprite)) {
                     glm::vec2 min = n.min, size = n.size;
                     SpriteArea(*found, s->preserveAspect, min, size);
@@ -187,6 +193,12 @@ class Checker {
         if (!Inside(shown, {0, 0, screen_.x, screen_.y}))
             faults_.push_back(it.name + ": reaches past the screen's edge (" + Describe(shown) + " on " +
                               Describe({0, 0, screen_.x, screen_.y}) + ")");
+        // A background stretched under a cut-out is meant to be there; its
+        // text is not, nor is anything pinned or sized by hand.
+        else if (const Box* kept = it.node->bleeds ? (it.hasText ? &it.text : nullptr) : &shown;
+                 kept && !Inside(*kept, safe_))
+            faults_.push_back(it.name + ": reaches into the safe-area inset (" + Describe(*kept) +
+                              " outside " + Describe(safe_) + ")");
         const UiNode& n = *it.node;
         if (n.clipped) {
             const Box view = OnScreen(n.clipMin, n.clipMax, n);
@@ -219,6 +231,10 @@ class Checker {
         if (a.hasText && b.hasText && Overlap(a.text, b.text))
             faults_.push_back(a.name + " \"" + a.caption + "\" and " + b.name + " \"" + b.caption +
                               "\": texts over one another");
+        // Items come in draw order: a panel or picture drawn later over part
+        // of a text cuts it (over all of it, it hides it on purpose).
+        if (a.hasText && b.fills && Overlap(a.text, b.rect) && !Inside(a.text, b.rect))
+            faults_.push_back(a.name + " \"" + a.caption + "\" is cut by " + b.name + " drawn over it");
         // A text laid whole on a button reads as its caption; one across its edge does not.
         for (auto [t, w] : {std::pair{&a, &b}, std::pair{&b, &a}})
             if (t->hasText && w->interactive && Overlap(t->text, w->rect) && !Inside(t->text, w->rect))
@@ -227,6 +243,7 @@ class Checker {
 
     UiSystem& ui_;
     glm::vec2 screen_;
+    Box safe_;  // the screen less its safe-area insets
     std::vector<Item> items_;
     std::vector<std::string> faults_;
 };

@@ -11,8 +11,11 @@ class UiSystem;
 // fault naming the objects (empty when nothing is):
 // - a button's caption wider or taller than the plate it draws on;
 // - a widget that reaches past the screen's edge, or that its view cuts;
-// - two buttons over one another, texts over one another, or a text that
-//   runs over the edge of a button it does not belong to;
+// - a widget in the safe-area insets (a background or cover stretched over
+//   them is fine, a text on it is not);
+// - two buttons over one another, texts over one another, a text that runs
+//   over the edge of a button it does not belong to, or one that a panel or
+//   picture drawn after it covers in part;
 // - a button a finger cannot reach because something lies over its middle.
 // Only what is in play is checked: a panel that covers the whole screen (a
 // pause or result panel, a full screen of the menu) puts everything drawn

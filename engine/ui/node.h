@@ -21,6 +21,12 @@ struct UiNode {
     // The view a RectMask above cuts it to, in canvas units (axis-aligned).
     bool clipped = false;
     glm::vec2 clipMin{0.0f}, clipMax{0.0f};
+    // The part of the rectangle clear of the screen's safe-area insets, in
+    // the object's own space: what its children are anchored in.
+    glm::vec2 safeMin{0.0f}, safeMax{0.0f};
+    // Stretched over the whole of a parent that reaches into the insets: a
+    // background, a dimming cover or a bar meant to run under a cut-out.
+    bool bleeds = false;
 
     glm::vec2 ToCanvas(glm::vec2 local) const {
         const glm::vec3 p = toCanvas * glm::vec3(local, 1.0f);

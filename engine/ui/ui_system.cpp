@@ -129,7 +129,7 @@ void UiSystem::End(Finger& f, glm::vec2 screen, bool canceled) {
 void UiSystem::HandleTouches(World& world, const Touches& touches, glm::vec2 screen) {
     // Without fingers there is nothing to route; hit tests keep the last frame's layout.
     if (touches.touches().empty() && fingers_.empty()) return;
-    layout_.Build(world, screen);
+    layout_.Build(world, screen, insets_);
     const auto& list = touches.touches();
     for (const Touch& t : list) {
         Finger& f = fingers_[t.fingerId];
@@ -161,7 +161,7 @@ void UiSystem::HandleTouches(World& world, const Touches& touches, glm::vec2 scr
 }
 
 void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
-    layout_.Build(world, screen);
+    layout_.Build(world, screen, insets_);
     Painter painter(canvas, resources_, screen);
     for (const UiNode& node : layout_.nodes()) {
         if (!node.InView()) continue;
@@ -177,7 +177,9 @@ void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
         if (clipping) canvas.PopClip();
     }
     painter.SetScale(1.0f);
-    overlay_.Begin(&painter, screen);
+    const SafeInsets& in = layout_.insets();
+    overlay_.Begin(&painter, screen,
+                   {in.left, in.top, screen.x - in.left - in.right, screen.y - in.top - in.bottom});
     world.ForEachObject([](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (const auto& c : o.components())

@@ -40,8 +40,11 @@ class UiSystem {
     // platform's own full-screen layers (an ad).
     std::function<void(Overlay&)> topmost;
 
+    // The screen's safe-area insets (pixels) for the layouts from now on.
+    void SetSafeInsets(const SafeInsets& insets) { insets_ = insets; }
+
     void HandleTouches(World& world, const Touches& touches, glm::vec2 screen);
-    void Layout(const World& world, glm::vec2 screen) { layout_.Build(world, screen); }
+    void Layout(const World& world, glm::vec2 screen) { layout_.Build(world, screen, insets_); }
     void Draw(World& world, Canvas2D& canvas, glm::vec2 screen);
 
     const UiLayout& layout() const { return layout_; }
@@ -79,6 +82,7 @@ class UiSystem {
     void End(Finger& f, glm::vec2 screen, bool canceled);
 
     UiLayout layout_;
+    SafeInsets insets_;
     UiResources resources_;
     Overlay overlay_;
     std::map<int, Finger> fingers_;

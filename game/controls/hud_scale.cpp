@@ -30,7 +30,7 @@ void HudScale::LateUpdate() {
         root = root->parent();
     const eng::UiCanvas* canvas = root->GetComponent<eng::UiCanvas>();
     if (!screen || !canvas) return;
-    const float s = eng::UiCanvas::ScaleFor(canvas->referenceResolution, canvas->match, screen->size());
+    const float s = eng::UiCanvas::ScaleFor(canvas->referenceResolution, canvas->match, screen->safeSize());
     scale = ScaleFor(screen->dpi, s, designInchesPerPixel, maxScale);
     if (scale == applied_) return;
     applied_ = scale;

@@ -53,7 +53,8 @@ void FPSDisplay::OnOverlay() {
     const glm::vec2 screen = ui->overlay().screenSize();
     const int h = static_cast<int>(screen.y);
     const float size = static_cast<float>((h - h % 2) / 25);
-    ui->overlay().Label({0, 0, screen.x, size}, text, size);
+    const eng::Rect2D& safe = ui->overlay().safeArea();
+    ui->overlay().Label({safe.x, safe.y, safe.w, size}, text, size);
 }
 
 void UIChecker::Start() {

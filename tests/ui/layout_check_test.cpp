@@ -15,10 +15,12 @@ struct CheckCase {
     const char* name;
     std::function<void(LayoutCheck&)> build;
     const char* fault;  // a part of the one fault expected; "" for none
+    SafeInsets insets{};
 };
 
 class LayoutCheck : public UiTest, public ::testing::WithParamInterface<CheckCase> {
   public:
+    using UiTest::MakeButton;
     using UiTest::Rect;
     using UiTest::root;
     using UiTest::world;
@@ -63,6 +65,7 @@ TEST_P(LayoutCheck, FindsWhatLooksBroken) {
     if (!fonts) GTEST_SKIP() << "DejaVu Sans is not installed";
     screen = {2400, 1080};
     GetParam().build(*this);
+    ui.SetSafeInsets(GetParam().insets);
     ui.Layout(world, screen);
     const std::vector<std::string> faults = CheckLayout(ui);
     const std::string expected = GetParam().fault;
@@ -160,6 +163,51 @@ const CheckCase kCases[] = {
          t.PanelButton("Lev", {400, 0}, "button", "", view.get());
      },
      "Canvas/View/Lev: cut by its view"},
+    // A panel drawn after a text over part of it cuts the text; over all of
+    // it, it hides it on purpose (a card over the HUD).
+    {"TextCutByAPanelOverIt",
+     [](LayoutCheck& t) {
+         t.Text("Level", {0, 0}, "Level 1");
+         ObjectRef bar = t.Rect("CoinBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {320, 90});
+         bar->AddComponent<Panel>();
+     },
+     "Canvas/Level \"Level 1\" is cut by Canvas/CoinBar drawn over it"},
+    {"TextHiddenWholeByACard",
+     [](LayoutCheck& t) {
+         t.Text("Hint", {0, 0}, "Tow");
+         ObjectRef card = t.Rect("Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+         card->AddComponent<Panel>();
+     },
+     ""},
+    // With 90 px hidden on each side: a button placed from the middle by hand
+    // can still land under a cut-out; one pinned to a side cannot.
+    {"ButtonInTheInset",
+     [](LayoutCheck& t) {
+         t.PanelButton("Next", {1000, 0}, "button", "");
+     },
+     "Canvas/Next: reaches into the safe-area inset",
+     {90, 90, 0, 0}},
+    {"PinnedButtonAndBackgroundUnderTheInset",
+     [](LayoutCheck& t) {
+         ObjectRef cover = t.world.CreateObject("Pause", t.root.get());
+         cover->AddComponent<Panel>();
+         ObjectRef home = t.Rect("Home", {1, 0.5f}, {1, 0.5f}, {0, 0}, {360, 110}, cover.get());
+         home->AddComponent<Sprite>()->sprite = "button";
+         t.MakeButton(home);
+     },
+     "",
+     {90, 90, 0, 0}},
+    {"TextOnABackgroundInTheInset",
+     [](LayoutCheck& t) {
+         ObjectRef bar = t.world.CreateObject("Banner", t.root.get());
+         bar->AddComponent<Panel>();
+         auto l = bar->AddComponent<Label>();
+         l->text = "Level complete";
+         l->fontSize = 44;
+         l->align = "left";
+     },
+     "Canvas/Banner: reaches into the safe-area inset",
+     {90, 90, 0, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutCheck, ::testing::ValuesIn(kCases),
