@@ -46,7 +46,7 @@ struct Drive {
 struct Worst {
     int calls = 0, hudCalls = 0, frame = 0;
     int64_t triangles = 0;
-    size_t shadowCasters = 0;
+    size_t shadowCasters = 0, items = 0;
     bool finished = false;
     int frames = 0;
 };
@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
                 w.hudCalls = hud;
                 w.frame = f;
                 w.shadowCasters = counted.shadowCasters.size();
+                w.items = counted.items.size();
             }
             w.triangles = std::max(w.triangles, scene.triangles);
             w.frames = f + 1;
@@ -153,9 +154,10 @@ int main(int argc, char** argv) {
         ++drives;
         if (!w.finished) ++unfinished;
         std::printf(
-            "%-8s worst frame %4d draw calls (%d HUD, %zu shadow casters) at frame %d of %d%s; at most %8s "
-            "triangles\n",
-            d.name.c_str(), w.calls, w.hudCalls, w.shadowCasters, w.frame, w.frames,
+            "%-8s worst frame %4d draw calls (%d HUD, %zu draw items, %zu shadow casters) at frame %d of "
+            "%d%s; "
+            "at most %8s triangles\n",
+            d.name.c_str(), w.calls, w.hudCalls, w.items, w.shadowCasters, w.frame, w.frames,
             w.finished ? "" : " (not finished)", Thousands(w.triangles).c_str());
         std::fflush(stdout);
         if (w.calls > kCallBudget || w.triangles > kTriangleBudget) ++over;
@@ -166,11 +168,11 @@ int main(int argc, char** argv) {
     }
     eng::log::SetPrinting(true);
     std::printf(
-        "worst frame of %d whole drives: %s, %d draw calls (%d of them the HUD); goal at most %d calls and "
-        "%s "
-        "triangles on every frame; %d drives over, %d not finished\n",
-        drives, allName.c_str(), all.calls, all.hudCalls, kCallBudget, Thousands(kTriangleBudget).c_str(),
-        over, unfinished);
+        "worst frame of %d whole drives: %s, %d draw calls (%d of them the HUD, %zu draw items); goal at "
+        "most "
+        "%d calls and %s triangles on every frame; %d drives over, %d not finished\n",
+        drives, allName.c_str(), all.calls, all.hudCalls, all.items, kCallBudget,
+        Thousands(kTriangleBudget).c_str(), over, unfinished);
     if (mismatched) std::printf("%d frames where GL drew fewer calls than counted\n", mismatched);
     return 0;
 }

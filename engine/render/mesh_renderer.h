@@ -56,6 +56,11 @@ class MeshRenderer : public Component {
     std::string decalTexture;       // "_DecalTex": blended over the main texture by its alpha, "" = none
     bool castShadows = true;
     bool receiveShadows = true;
+    // Never moves, hides or changes its look once its level is built: the
+    // build may draw it as part of one mesh with its neighbours of the same
+    // material (MergeStaticRenderers) and disable it, after which changing
+    // it shows nothing.
+    bool isStatic = false;
 
     // When set, drawn with this material instead of the fields above.
     std::shared_ptr<Material> sharedMaterial;

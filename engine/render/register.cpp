@@ -43,7 +43,8 @@ void RegisterRenderTypes(Registry& registry) {
         .Field("textureScale", &MeshRenderer::textureScale)
         .Field("decalTexture", &MeshRenderer::decalTexture)
         .Field("castShadows", &MeshRenderer::castShadows)
-        .Field("receiveShadows", &MeshRenderer::receiveShadows);
+        .Field("receiveShadows", &MeshRenderer::receiveShadows)
+        .Field("isStatic", &MeshRenderer::isStatic);
     registry.Register<LineRenderer>("LineRenderer")
         .Field("startPoint", &LineRenderer::startPoint)
         .Field("endPoint", &LineRenderer::endPoint)

@@ -43,6 +43,10 @@ std::string& Folder() {
 
 const glm::vec4 kLineColour{0.95f, 0.95f, 0.92f, 1.0f};
 const glm::vec4 kBark{0.40f, 0.28f, 0.18f, 1.0f};
+// Side of the squares the level's static props are merged in: big enough
+// that a frame draws a handful of them, small enough that the frustum and
+// the low tier's draw distance still leave most of a long level out.
+constexpr float kMergeCell = 256.0f;
 
 // A colour darkened or lightened, opaque as it was.
 glm::vec4 Shade(const glm::vec4& colour, float k) {
@@ -92,11 +96,14 @@ void LevelBuilder::Build() {
         Patch(p);
     for (const LevelProp& p : data_.props)
         Prop(p);
-    for (const WinchBankData& bank : data_.winch)
-        BuildWinchBank(world(), gameObject(),
-                       {[this](float at, float offset) { return OnGround(at, offset); },
-                        [this](float at) { return RouteDirection(data_, at); }, data_.roadWidth},
-                       bank);
+    for (const WinchBankData& bank : data_.winch) {
+        eng::GameObject& post =
+            BuildWinchBank(world(), gameObject(),
+                           {[this](float at, float offset) { return OnGround(at, offset); },
+                            [this](float at) { return RouteDirection(data_, at); }, data_.roadWidth},
+                           bank);
+        eng::MarkStatic(post.parent() ? *post.parent() : post);
+    }
     AddRegionScenery(world(), gameObject(), data_, terrain_);
     if (data_.open)
         Rim();
@@ -122,6 +129,8 @@ void LevelBuilder::Build() {
     Sky();
     BuildMissions(gameObject(), data_, terrain_);
     BuildTows(gameObject(), data_, terrain_);
+    // Trailers, towed cars and crates move, so only what was marked above is merged.
+    eng::MergeStaticRenderers(gameObject(), kMergeCell);
     // "Game" is one scene for every level, so its name cannot caption them.
     if (captionLabel && number > 0)
         captionLabel->text = "LEVEL " + std::to_string(number);
@@ -307,6 +316,7 @@ void LevelBuilder::Patch(const LevelPatch& patch) {
             Look(world(), &gameObject(), "Slot_" + patch.tag, "cylinder",
                  centre + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.25f, 1.2f, 0.25f), surface.colour);
         slot.SetTag(patch.tag);
+        eng::MarkStatic(slot);
         return;
     }
     // A sheet a few centimetres over the ground, following it, so a wheel's
@@ -341,6 +351,7 @@ void LevelBuilder::Patch(const LevelPatch& patch) {
     look.texture = surface.texture;
     look.color = surface.tint;
     look.castShadows = false;
+    look.isStatic = true;
 }
 
 void LevelBuilder::Prop(const LevelProp& prop) {
@@ -352,11 +363,11 @@ void LevelBuilder::Prop(const LevelProp& prop) {
         auto c = std::make_shared<eng::SphereCollider>();
         c->radius = r;
         o->AddComponent(c);
-        AddLook(*o, "sphere", glm::vec3(2.0f * r), glm::vec4(0.52f, 0.50f, 0.47f, 1.0f));
+        AddLook(*o, "sphere", glm::vec3(2.0f * r), glm::vec4(0.52f, 0.50f, 0.47f, 1.0f)).isStatic = true;
     } else if (prop.kind == "log") {
         const float r = prop.size;
-        AddLog(world(), &gameObject(), "Log", OnGround(prop.at, prop.offset, r * 0.6f), yaw, r, prop.length,
-               kBark);
+        eng::MarkStatic(AddLog(world(), &gameObject(), "Log", OnGround(prop.at, prop.offset, r * 0.6f), yaw,
+                               r, prop.length, kBark));
     } else if (prop.kind == "ramp") {
         // A hump: up and down at the same angle, `size` high over `length` m.
         const float half = prop.length * 0.5f, degrees = glm::degrees(std::atan2(prop.size, half));
@@ -370,9 +381,10 @@ void LevelBuilder::Prop(const LevelProp& prop) {
             const float a = glm::radians(degrees);
             const glm::vec3 mid = base + along * (half * (up == 0 ? 0.5f : 1.5f)) +
                                   glm::vec3(0.0f, prop.size * 0.5f - 0.5f * std::cos(a), 0.0f);
-            AddStaticBox(world(), &gameObject(), up == 0 ? "RampUp" : "RampDown", "Untagged", mid,
-                         glm::vec3(width, 1.0f, slope), glm::vec3(-sign * degrees, yaw, 0.0f),
-                         glm::vec4(0.58f, 0.50f, 0.40f, 1.0f));
+            eng::MarkStatic(AddStaticBox(world(), &gameObject(), up == 0 ? "RampUp" : "RampDown", "Untagged",
+                                         mid, glm::vec3(width, 1.0f, slope),
+                                         glm::vec3(-sign * degrees, yaw, 0.0f),
+                                         glm::vec4(0.58f, 0.50f, 0.40f, 1.0f)));
         }
     } else if (prop.kind == "bridge") {
         Bridge(prop);
@@ -392,6 +404,7 @@ void LevelBuilder::Prop(const LevelProp& prop) {
         Look(world(), o.get(), "Crown", "cone", glm::vec3(0.0f, 4.5f * s, 0.0f),
              glm::vec3(3.2f * s, 5.0f * s, 3.2f * s),
              data_.look.ground * 0.6f + glm::vec4(0.0f, 0.1f, 0.0f, 0.4f));
+        eng::MarkStatic(*o);
     }
 }
 
@@ -467,7 +480,9 @@ void LevelBuilder::Bridge(const LevelProp& prop) {
         }
     eng::ObjectRef look = world().CreateObject("Timber", deck.get());
     look->AddComponent<eng::MeshFilter>()->mesh = timber;
-    look->AddComponent<eng::MeshRenderer>()->mesh = "";
+    auto drawn = look->AddComponent<eng::MeshRenderer>();
+    drawn->mesh = "";
+    drawn->isStatic = true;
 }
 
 eng::GameObject& LevelBuilder::Line(const std::string& name, float distance) {
@@ -486,6 +501,7 @@ eng::GameObject& LevelBuilder::Line(const std::string& name, float distance) {
              kLineColour);
     Look(world(), o.get(), "Banner", "box", glm::vec3(0.0f, 4.2f, 0.0f), glm::vec3(span, 0.6f, 0.1f),
          name == "FinishDedect" ? glm::vec4(0.9f, 0.2f, 0.15f, 1.0f) : glm::vec4(0.2f, 0.6f, 0.25f, 1.0f));
+    eng::MarkStatic(*o);
     return *o;
 }
 

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/surfaces.h"
 #include "game/level/autopilot.h"
 #include "game/level/gui_level_manager.h"
@@ -352,4 +356,44 @@ TEST_F(LevelBuild, ANumberedSceneIsTheGameHudWithOneGeneratedLevel) {
     }
     EXPECT_FALSE(NumberedLevelScene("{\"objects\": []}", 3));
     EXPECT_FALSE(NumberedLevelScene("not json", 3));
+}
+
+// A level's static props are drawn as a few merged meshes: every triangle
+// they had is in one, and nothing that moves (trailers, cars to tow, crates)
+// was merged, or it would leave its look behind.
+TEST_F(LevelBuild, StaticPropsAreDrawnMergedAndNothingThatMovesIsAmongThem) {
+    EmptyScene();
+    size_t movers = 0;
+    for (const std::string& file : {LevelFile(14), LevelFile(26), LevelFile(32), std::string()}) {
+        LevelBuilder& b = Build(file, 51);  // seed 51 generates a River level, with a bridge
+        ASSERT_TRUE(b.built()) << file;
+        std::vector<eng::MeshRenderer*> renderers;
+        b.gameObject().GetComponentsInChildren(renderers, true);
+        size_t mergedAway = 0, propTriangles = 0, mergedTriangles = 0, meshes = 0;
+        for (eng::MeshRenderer* r : renderers) {
+            if (r->gameObject().name == "StaticMerged") {
+                ++meshes;
+                mergedTriangles += r->ResolveMesh()->triangleCount();
+            } else if (!r->enabled()) {
+                EXPECT_TRUE(r->isStatic) << file << " " << r->gameObject().Path();
+                ++mergedAway;
+                propTriangles += r->ResolveMesh()->triangleCount();
+            }
+        }
+        EXPECT_GT(mergedAway, 15u) << file;
+        EXPECT_LT(meshes * 4, mergedAway) << file;
+        EXPECT_EQ(mergedTriangles, propTriangles) << file;
+        std::vector<eng::Rigidbody*> bodies;
+        b.gameObject().GetComponentsInChildren(bodies, true);
+        movers += bodies.size();
+        for (eng::Rigidbody* body : bodies) {
+            std::vector<eng::MeshRenderer*> parts;
+            body->gameObject().GetComponentsInChildren(parts, true);
+            for (eng::MeshRenderer* r : parts)
+                EXPECT_FALSE(r->isStatic) << file << " " << r->gameObject().Path();
+        }
+        world.Destroy(b.gameObject());
+        Steps(1);
+    }
+    EXPECT_GT(movers, 3u);  // trailers, a car to tow
 }
