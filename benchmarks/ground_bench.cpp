@@ -1,17 +1,25 @@
 // The ground's figures on the muddiest level (level 26, Forest): the CPU of a
 // level frame (logic + physics + draw lists) with the surfaces, the mud and
-// its particles running, its draw calls, and the memory after ten minutes of
-// game time on the autopilot. The skid marks and the engine sound run in the
-// same frame wherever the truck carries them; the report names which of them
-// were there.
+// its particles running, its draw calls, and the memory over ten minutes of
+// game time on the autopilot: live heap, live allocations, the heap the
+// allocator holds and the resident size after each reload. The skid marks and
+// the engine sound run in the same frame wherever the truck carries them; the
+// report names which of them were there.
+//
+//   ground_bench [benchmark flags] [--minutes N]   (N minutes of game time, default 10)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "benchmarks/game_app.h"
 #include "engine/app/app.h"
@@ -27,6 +35,26 @@
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
+
+// Live C++ allocations, counted exactly: a count that climbs reload after
+// reload is a leak, whatever the allocator does with the bytes. Every other
+// form of new and delete reaches these two.
+std::atomic<long> g_liveAllocations{0};
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    g_liveAllocations.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_liveAllocations.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -87,10 +115,20 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The heap in use, which a leak grows; the resident size also follows the
-// allocator's caching across scene loads.
-double HeapMegabytes() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// The heap in use, which a leak grows: the allocator's chunks in use plus
+// its mapped blocks. The split between the two moves as the allocator raises
+// its mapping threshold, so either alone is noise.
+double LiveHeapMegabytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / kMegabyte;
+}
+// What the allocator holds from the system, used or not: the resident size
+// follows this (and the pages of it ever touched), not the live heap.
+double HeldHeapMegabytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.arena + m.hblkhd) / kMegabyte;
 }
 
 int LiveParticles(const eng::World& world) {
@@ -115,8 +153,11 @@ bool Has(const eng::World& world, const char* type) {
                true) != nullptr;
 }
 
-// Ten minutes of game time, the level played again each time it is won.
-void ReportTenMinutes() {
+// Ten minutes of game time, the level played again each time it is won, as
+// a player replaying it would. Each reload is measured at the same moment of
+// its run (in the mud, just after the load); the first warms the caches, so
+// the figures from the second on are what must stay flat.
+void ReportTenMinutes(int minutes) {
     eng::log::SetPrinting(false);
     auto app = MakeApp();
     if (!app || !IntoTheMud(*app)) return;
@@ -124,39 +165,65 @@ void ReportTenMinutes() {
     eng::BuildFrame(app->world(), 1280, 720, frame);
     const eng::RenderStats draws = eng::CountSceneDraws(frame);
     const bool skids = Has(app->world(), "Skidmarks"), sound = Has(app->world(), "CarSoundSystem");
-    double firstMinute = 0.0, heapSecondRun = 0.0, heapLastRun = 0.0;
-    int peakParticles = 0, runs = 1;
-    for (int f = 1; f <= 60 * 600; ++f) {
+    struct Sample {
+        double resident, live, held;
+        long allocations;
+    };
+    std::vector<Sample> reloads;
+    auto sample = [&] {
+        reloads.push_back(
+            {ResidentMegabytes(), LiveHeapMegabytes(), HeldHeapMegabytes(), g_liveAllocations.load()});
+    };
+    sample();
+    int peakParticles = 0;
+    for (int f = 1; f <= 60 * 60 * minutes; ++f) {
         app->Frame();
         if (f % 60 == 0) peakParticles = std::max(peakParticles, LiveParticles(app->world()));
-        if (f == 60 * 60) firstMinute = ResidentMegabytes();
         if (Finished(app->world())) {
             IntoTheMud(*app);
-            ++runs;
-            // Compared at the same moment of a run: in the mud, just after the load.
-            (runs == 2 ? heapSecondRun : heapLastRun) = HeapMegabytes();
+            sample();
         }
     }
-    const double last = ResidentMegabytes();
     Autopilot::Engage(false);
     eng::log::SetPrinting(true);
     std::printf("level 26 in the mud: %d draw calls, %.1fk triangles; skid marks %s, engine sound %s\n",
                 draws.drawCalls, static_cast<double>(draws.triangles) / 1000.0, skids ? "running" : "absent",
                 sound ? "running" : "absent");
+    std::printf("%d min of game time on the autopilot, %zu runs of level 26; live particles at most %d\n",
+                minutes, reloads.size(), peakParticles);
+    std::printf("  run  live heap MB  live allocations  heap held MB  resident MB\n");
+    for (size_t i = 0; i < reloads.size(); ++i)
+        std::printf("  %3zu  %11.2f  %16ld  %12.1f  %11.1f\n", i + 1, reloads[i].live, reloads[i].allocations,
+                    reloads[i].held, reloads[i].resident);
+    if (reloads.size() < 3) return;
+    const Sample& warm = reloads[1];
+    double liveLo = warm.live, liveHi = warm.live;
+    long countLo = warm.allocations, countHi = warm.allocations;
+    for (size_t i = 1; i < reloads.size(); ++i) {
+        liveLo = std::min(liveLo, reloads[i].live);
+        liveHi = std::max(liveHi, reloads[i].live);
+        countLo = std::min(countLo, reloads[i].allocations);
+        countHi = std::max(countHi, reloads[i].allocations);
+    }
+    const Sample& last = reloads.back();
     std::printf(
-        "10 min of game time on the autopilot (%d runs of level 26): resident %.1f MB after 1 min, %.1f MB "
-        "after 10 min (%+.1f MB); heap in use %.1f MB in run 2, %.1f MB in run %d (%+.2f MB); live particles "
-        "at most %d\n",
-        runs, firstMinute, last, last - firstMinute, heapSecondRun, heapLastRun, runs,
-        heapLastRun - heapSecondRun, peakParticles);
+        "from run 2 to run %zu: live heap %+.2f MB (within %.2f MB), live allocations %+ld (within %ld), "
+        "heap "
+        "held %+.1f MB, resident %+.1f MB\n",
+        reloads.size(), last.live - warm.live, liveHi - liveLo, last.allocations - warm.allocations,
+        countHi - countLo, last.held - warm.held, last.resident - warm.resident);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // --minutes N: a longer soak than the ten minutes of the report.
+    int minutes = 10;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--minutes") minutes = std::max(1, std::atoi(argv[i + 1]));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ReportTenMinutes();
+    ReportTenMinutes(minutes);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/memory.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/renderer.h"
@@ -180,6 +181,7 @@ bool App::OpenStore() {
 }
 
 bool App::Init() {
+    SetUpAllocator();
     if (!options_.scenario.empty()) capture_ = std::make_unique<log::Capture>();
     const std::string assets = AssetsDir();
     if (!settings_.Layer(assets + "/settings.json", true)) {
@@ -332,6 +334,11 @@ void App::Frame() {
     };
     world_->Frame(driver_->NextFrameLength(), hooks);
     AudioSystem::EndFrame(world_->time().unscaledDeltaTime());
+    // Once per scene load, when the old scene and the build's scratch are gone.
+    if (world_->sceneLoadCount() != trimmedAtLoad_) {
+        trimmedAtLoad_ = world_->sceneLoadCount();
+        ReturnFreedMemory();
+    }
 }
 
 void App::Pause(bool paused) {

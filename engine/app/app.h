@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,7 @@ class App {
     std::unique_ptr<Driver> driver_;
     bool paused_ = false;
     bool quit_ = false;
+    uint64_t trimmedAtLoad_ = 0;  // the scene load after which freed memory was last returned
 };
 
 // Entry point of the game executable.

@@ -24,6 +24,10 @@ Renderer::~Renderer() {
 
 void Renderer::Released(void* self, uint32_t meshId) {
     auto* r = static_cast<Renderer*>(self);
+    // A backend that draws nothing uploads nothing, and headless frames never
+    // come round to empty the list: kept, it would grow with every mesh a
+    // long run ever built.
+    if (!r->backend_->draws()) return;
     std::lock_guard<std::mutex> lock(r->releasedMutex_);
     r->released_.push_back(meshId);
 }

@@ -41,6 +41,12 @@ class Renderer {
     bool draws() const { return backend_->draws(); }
     // The last frame's draw lists (empty headless).
     const FrameData& lastFrame() const { return frame_; }
+    // Meshes destroyed since the last frame whose backend copies the next
+    // frame frees (always none headless).
+    size_t pendingReleases() {
+        std::lock_guard<std::mutex> lock(releasedMutex_);
+        return released_.size();
+    }
 
   private:
     void UploadMeshes(RenderStats& stats);

@@ -177,6 +177,15 @@ TEST_F(RenderWorld, ADynamicMeshIsUploadedAtMostOncePerFrame) {
     EXPECT_EQ(rec.destroyed, std::vector<uint32_t>{id});
 }
 
+// Headless nothing is uploaded and no frame frees anything, so the meshes a
+// long run builds and drops (a level's, at every reload) leave no trace.
+TEST_F(RenderWorld, AHeadlessRendererKeepsNoListOfDeadMeshes) {
+    Renderer renderer(MakeNullBackend(640, 360));
+    for (int i = 0; i < 1000; ++i)
+        std::make_shared<Mesh>(*BuiltinMesh("box")).reset();
+    EXPECT_EQ(renderer.pendingReleases(), 0u);
+}
+
 TEST_F(RenderWorld, FixedBoundsKeepAMeshInViewWhateverItsVertices) {
     LoadText("Skid", R"({ "objects": [
       { "name": "Cam", "position": [0, 0, 50], "components": [ { "type": "Camera" } ] },
