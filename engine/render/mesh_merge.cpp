@@ -123,6 +123,19 @@ StaticMerge MergeStaticRenderers(GameObject& root, float cellSize) {
     for (const std::vector<MeshRenderer*>& group : groups) {
         if (group.size() < 2) continue;
         auto mesh = std::make_shared<Mesh>();
+        // Sized once: grown piece by piece, a level's worth of copies would be
+        // left behind in the heap as it loads.
+        size_t vertices = 0, indices = 0;
+        for (MeshRenderer* r : group) {
+            const std::shared_ptr<Mesh> own = r->ResolveMesh();
+            vertices += own->positions.size();
+            indices += own->indices.size();
+        }
+        mesh->positions.reserve(vertices);
+        mesh->normals.reserve(vertices);
+        mesh->uvs.reserve(vertices);
+        mesh->colors.reserve(vertices);
+        mesh->indices.reserve(indices);
         for (MeshRenderer* r : group) {
             const Material m = r->material();
             const std::shared_ptr<Mesh> own = r->ResolveMesh();
