@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
         if (!only.empty() && d.name != only) continue;
         GameState::SetInt(keys::CurLev, d.curLev);
         GameState::SetInt(keys::HighLev, d.curLev);
+        // The winch levels' banks are climbed on the winch, as the autopilot tests do.
+        GameState::SetInt(keys::CarWinch(0), 1);
         if (!app->world().LoadSceneNow(d.scene)) {
             std::printf("%s: \"%s\" does not load\n", d.name.c_str(), d.scene.c_str());
             return 1;
