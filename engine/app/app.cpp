@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -305,12 +306,30 @@ bool App::Boot() {
 }
 
 void App::Frame() {
+    double dt = driver_->NextFrameLength();
+    // A phone stops calling while the app is away: the first frame back
+    // would otherwise span the whole absence.
+    if (resumed_) {
+        resumed_ = false;
+        dt = std::min(dt, options_.dt);
+    }
+    driverTime_ += dt;
+    if (paused_) {
+        BackgroundFrame();
+        return;
+    }
+    // Decided before the frame, so a frame runs whole or held: an ad shown by
+    // a button in this frame holds the next one, and one closed in a held
+    // frame lets the next one run.
+    const bool held = platform_->ads.showing().has_value();
+    AudioSystem::SetMuted(held);
     World::FrameHooks hooks;
-    hooks.input = [this] {
+    hooks.input = [this, dt] {
         driver_->PumpEvents(*this);
         input_.BeginFrame();
-        // The platform's answers (ads, web replies) arrive here, on the main thread.
-        platform_->Advance(world_->time().unscaledDeltaTime());
+        // The platform's answers (ads, web replies) arrive here, on the main
+        // thread. Its clock is the driver's: an ad plays on over a held game.
+        platform_->Advance(dt);
         // The window may have changed size or turned: the insets follow.
         const SafeInsets insets = input_.screen.insets();
         ui_.SetSafeInsets(insets);
@@ -325,6 +344,8 @@ void App::Frame() {
             ui_.HandleTouches(*world_, input_.touches, input_.screen.size());
     };
     hooks.render = [this] {
+        // Gone to the background during this frame's events: nothing to draw on.
+        if (paused_) return;
         Renderer* renderer = world_->service<Renderer>();
         if (renderer && renderer->draws())
             ui_.Draw(*world_, renderer->canvas(), input_.screen.size());
@@ -332,8 +353,11 @@ void App::Frame() {
             ui_.Layout(*world_, input_.screen.size());
         driver_->Render(*this);
     };
-    world_->Frame(driver_->NextFrameLength(), hooks);
-    AudioSystem::EndFrame(world_->time().unscaledDeltaTime());
+    if (held)
+        world_->HeldFrame(hooks);
+    else
+        world_->Frame(dt, hooks);
+    AudioSystem::EndFrame(dt);
     // Once per scene load, when the old scene and the build's scratch are gone.
     if (world_->sceneLoadCount() != trimmedAtLoad_) {
         trimmedAtLoad_ = world_->sceneLoadCount();
@@ -341,10 +365,21 @@ void App::Frame() {
     }
 }
 
+// Away from the screen only the way back (resume, quit) is listened for:
+// nothing is stepped, advanced or drawn. A desktop window minimised keeps
+// calling; it waits for an event instead of spinning.
+void App::BackgroundFrame() {
+    driver_->PumpEvents(*this);
+    if (paused_ && driver_->windowed()) SDL_WaitEventTimeout(nullptr, 50);
+}
+
 void App::Pause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    resumed_ = !paused;
+    log::Info(paused ? "app: to the background" : "app: back in the foreground");
     AudioSystem::SetPaused(paused);
+    // Told first, then committed: what the components write as they pause is saved too.
     world_->ApplicationPause(paused);
     platform_->ads.ReportAppState(paused);
 }

@@ -49,7 +49,10 @@ class App {
     void Quit() { quit_ = true; }
     // True once SIGTERM or SIGINT arrived: every loop that runs frames ends.
     static bool StopRequested();
+    // Going to the background (true) and coming back: the store is saved, the
+    // sound stops, and no clock of the game moves until the return.
     void Pause(bool paused);
+    bool paused() const { return paused_; }
     void Focus(bool focused);
     // The system is short of memory: caches that can be rebuilt are dropped.
     void LowMemory();
@@ -64,6 +67,9 @@ class App {
     Settings& settings() { return settings_; }
     Driver& driver() { return *driver_; }
     const Options& options() const { return options_; }
+    // Seconds of frames the driver has run, held and background ones too: the
+    // world's clocks stand still meanwhile, this one does not.
+    double driverTime() const { return driverTime_; }
     const log::Capture* logCapture() const { return capture_.get(); }
     sdk::Platform& platform() { return *platform_; }
 
@@ -72,6 +78,7 @@ class App {
     void LoadUiFonts();
     void OpenPlatform();
     std::string AssetsDir() const;
+    void BackgroundFrame();
 
     Options options_;
     GameHooks hooks_;
@@ -90,6 +97,8 @@ class App {
     std::unique_ptr<World> world_;
     std::unique_ptr<Driver> driver_;
     bool paused_ = false;
+    bool resumed_ = false;  // the next frame is the first after coming back
+    double driverTime_ = 0.0;
     bool quit_ = false;
     uint64_t trimmedAtLoad_ = 0;  // the scene load after which freed memory was last returned
 };

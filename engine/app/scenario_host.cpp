@@ -3,6 +3,7 @@
 #include "engine/sdk/platform.h"
 
 #include "engine/app/app.h"
+#include "engine/audio/audio_system.h"
 #include "engine/ui/layout_check.h"
 #include "engine/ui/widgets.h"
 
@@ -41,12 +42,14 @@ bool ScenarioHost::StopRequested() const {
     return App::StopRequested();
 }
 
+// The driver's clock, not the world's: `wait` runs frames while an ad or the
+// background holds the game, and the world's clocks stand still meanwhile.
 double ScenarioHost::RealTime() const {
-    return app_.world().time().unscaledTime();
+    return app_.driverTime();
 }
 
 bool ScenarioHost::IsComponentType(const std::string& type) const {
-    return type == "Time" || app_.registry().Find(type) != nullptr;
+    return type == "Time" || type == "Audio" || type == "Store" || app_.registry().Find(type) != nullptr;
 }
 
 std::vector<Value> ScenarioHost::ComponentsOfType(const std::string& type) const {
@@ -112,6 +115,19 @@ bool ScenarioHost::GetStatic(const std::string& type, const std::string& name, V
                    "fixedStepCount, not '" +
                    name + "'",
                false;
+    }
+    // What the sound device is doing, and what the store holds unwritten:
+    // read-only, for checks of going to the background and back.
+    if (type == "Audio" && !app_.registry().Find("Audio")) {
+        if (name == "paused") return out = Value(AudioSystem::paused()), true;
+        if (name == "muted") return out = Value(AudioSystem::muted()), true;
+        return error = "Audio has paused and muted, not '" + name + "'", false;
+    }
+    if (type == "Store" && !app_.registry().Find("Store")) {
+        const PrefStore& s = app_.store();
+        if (name == "pendingChanges") return out = Value(static_cast<int>(s.PendingChanges())), true;
+        if (name == "commits") return out = Value(static_cast<int>(s.CommitCount())), true;
+        return error = "Store has pendingChanges and commits, not '" + name + "'", false;
     }
     return app_.registry().GetStatic(type, name, out, error);
 }

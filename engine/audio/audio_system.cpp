@@ -69,6 +69,9 @@ struct State {
     SDL_AudioDeviceID device = 0;
     size_t composedTaken = 0;  // how many composed clips the current mixer holds
     int users = 0;             // apps that opened it and have not closed it
+    bool paused = false;       // the app is away: the device is stopped
+    bool muted = false;        // an ad is on screen
+    bool silent = false;       // what the mixer was last told
     std::vector<float> scratch;
 
     // At exit without a Close, the callback must stop before the mixer goes.
@@ -122,6 +125,14 @@ void TakeComposed(State& s) {
         s.mixer->AddClip(std::move(clip));
 }
 
+// Told only on a change: every call would queue a command.
+void ApplySilence(State& s) {
+    const bool silent = s.paused || s.muted;
+    if (!s.mixer || silent == s.silent) return;
+    s.silent = silent;
+    s.mixer->SetMuted(silent);
+}
+
 }  // namespace
 
 Mixer* AudioSystem::Open(bool headless) {
@@ -136,6 +147,8 @@ Mixer* AudioSystem::Open(bool headless) {
     s.mixer->ExpectClip(clips::MenuMusic);
     s.mixer->ExpectClip(clips::GameplayMusic);
     s.composedTaken = 0;
+    s.silent = false;
+    ApplySilence(s);
     TakeComposed(s);
 
     std::string error;
@@ -153,7 +166,7 @@ Mixer* AudioSystem::Open(bool headless) {
     const char* driver = SDL_GetCurrentAudioDriver();
     log::Info(std::string("audio: ") + (driver ? driver : "?") + " driver, " + std::to_string(kSampleRate) +
               " Hz stereo");
-    SDL_PauseAudioDevice(s.device, 0);
+    SDL_PauseAudioDevice(s.device, s.paused ? 1 : 0);
     return s.mixer.get();
 }
 
@@ -166,21 +179,42 @@ void AudioSystem::Close() {
         s.device = 0;
     }
     s.mixer.reset();
+    s.paused = s.muted = s.silent = false;  // the next app starts in the foreground
 }
 
 Mixer* AudioSystem::mixer() {
     return S().mixer.get();
 }
 
-// Muted rather than stopping the device: the mixer keeps draining the game's
-// commands and ending voices, so nothing piles up while the game is away.
+// The device is stopped rather than left playing muted: a phone in the
+// background must not keep its audio thread busy, and the music resumes
+// where it was instead of having run on unheard. No frames run meanwhile,
+// so no commands pile up behind the stopped device.
 void AudioSystem::SetPaused(bool paused) {
-    if (S().mixer) S().mixer->SetMuted(paused);
+    State& s = S();
+    if (paused == s.paused) return;
+    s.paused = paused;
+    ApplySilence(s);
+    if (s.device) SDL_PauseAudioDevice(s.device, paused ? 1 : 0);
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    State& s = S();
+    s.muted = muted;
+    ApplySilence(s);
+}
+
+bool AudioSystem::paused() {
+    return S().paused;
+}
+
+bool AudioSystem::muted() {
+    return S().paused || S().muted;
 }
 
 void AudioSystem::EndFrame(double realSeconds) {
     State& s = S();
-    if (!s.mixer) return;
+    if (!s.mixer || s.paused) return;
     TakeComposed(s);
     AudioListener::Sync(*s.mixer);
     s.mixer->Flush(realSeconds);

@@ -21,8 +21,14 @@ class AudioSystem {
     // Safe to call when not open.
     static void Close();
     static Mixer* mixer();
-    // The app went to the background (or came back): the device falls silent.
+    // The app went to the background (or came back): the device stops, so
+    // every voice (music, effects, the engine note) holds where it is and
+    // plays on from there on return. Frames ended meanwhile send nothing.
     static void SetPaused(bool paused);
+    // Silence with the sound running on underneath (an ad on screen).
+    static void SetMuted(bool muted);
+    static bool paused();
+    static bool muted();
     // Once per frame on the game thread, after the frame: sends the frame's
     // commands to the audio thread and picks up finished music.
     static void EndFrame(double realSeconds);

@@ -327,6 +327,16 @@ void World::Frame(double realDt, const FrameHooks& hooks) {
     EndOfFrame();
 }
 
+void World::HeldFrame(const FrameHooks& hooks) {
+    if (shutDown_) return;
+    time_.frameReal_ = time_.frameScaled_ = 0;
+    if (hooks.input) hooks.input();
+    if (hooks.render) hooks.render();
+    FlushDestroys();
+    if (pendingLoad_) ApplyPendingLoad();
+    Commit(CommitPoint::EndOfFrame);
+}
+
 void World::ApplicationPause(bool paused) {
     const Snapshot snap = Components();
     for (const auto& c : *snap)

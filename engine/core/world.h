@@ -114,6 +114,10 @@ class World {
         std::function<void()> render;  // draw the frame
     };
     void Frame(double realDt, const FrameHooks& hooks = {});
+    // A frame in which the game stands still (an ad covers it, or the app is
+    // away): input and drawing run, no clock moves, and no step, timed call
+    // or sequence runs. Destroys and a load asked for meanwhile still happen.
+    void HeldFrame(const FrameHooks& hooks = {});
     void ApplicationPause(bool paused);
     void ApplicationFocus(bool focused);
     // Ends the run: commits (Quit) and destroys every object.

@@ -37,6 +37,9 @@ class GUILevelManager : public eng::Component {
 
     void Awake() override;
     void Start() override;
+    // Going to the background pauses the level as the pause button does, so
+    // the player comes back to the pause panel, not to a truck already moving.
+    void OnApplicationPause(bool paused) override;
 
     void StartDedect__OnStartLine() {}
     void FinishDedect__OnFinishLine();

@@ -154,6 +154,48 @@ TEST_F(Frame, CommitsAtEndOfFramePauseSceneChangeAndQuit) {
                             "commit.EndOfFrame", "O.OnDestroy", "commit.Quit"));
 }
 
+Sequence Waits(Recorder& r, decltype(WaitSeconds(0)) wait, const char* after) {
+    co_await std::move(wait);
+    r.Record(after);
+}
+
+// Held frames (an ad on screen, the app away) take input and draw, and the
+// store is still committed; no clock moves and nothing that waits on one runs,
+// however many there are. The first frame after runs everything that was due.
+TEST_F(Frame, HeldFramesMoveNoClockAndRunNoStepTimerOrSequence) {
+    Load("S");
+    Frames(3);
+    Recorder& t = Rec("T");
+    t.Invoke("Ping", 0.0f);
+    t.StartSequence(Waits(t, WaitSeconds(0.0), "scaled"));
+    t.StartSequence(Waits(t, WaitRealtime(0.0), "real"));
+    t.StartSequence(Waits(t, NextFrame(1), "frame"));
+    const Time& time = world.time();
+    const double scaled = time.time(), real = time.unscaledTime();
+    const uint64_t steps = time.fixedStepCount(), frames = time.frameCount();
+    Take();
+    World::FrameHooks hooks{[this] { log.push_back("input"); }, [this] { log.push_back("render"); }};
+    for (int i = 0; i < 600; ++i)
+        world.HeldFrame(hooks);
+    const auto held = Take();
+    ASSERT_EQ(held.size(), 3u * 600u);
+    EXPECT_THAT(std::vector(held.begin(), held.begin() + 3),
+                ElementsAre("input", "render", "commit.EndOfFrame"));
+    EXPECT_EQ(time.time(), scaled);
+    EXPECT_EQ(time.unscaledTime(), real);
+    EXPECT_EQ(time.fixedStepCount(), steps);
+    EXPECT_EQ(time.frameCount(), frames);
+    EXPECT_EQ(time.deltaTime(), 0.0);
+    EXPECT_EQ(time.unscaledDeltaTime(), 0.0);
+    EXPECT_EQ(world.pendingInvokes(), 1u);
+    EXPECT_EQ(world.runningSequences(), 3u);
+
+    world.Frame(1.0 / 60.0);
+    EXPECT_THAT(Take({"Update", "Ping", "scaled", "real", "frame"}),
+                ElementsAre("T.Update", "T.Ping", "T.scaled", "T.real", "T.frame"));
+    EXPECT_EQ(time.fixedStepCount() - steps, 1u) << "no catching up on the held frames";
+}
+
 TEST_F(Frame, AsyncLoadReportsProgressOverFramesThenReplacesTheScene) {
     Load("S");
     auto op = world.LoadSceneAsync("Other");
