@@ -22,6 +22,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/memory.h"
+#include "engine/core/memory_caches.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/renderer.h"
@@ -384,8 +385,10 @@ void App::Pause(bool paused) {
     platform_->ads.ReportAppState(paused);
 }
 
+// Only caches that are made again on demand: nothing on the screen changes,
+// and the next scene load (or the next text drawn) rebuilds what it needs.
 void App::LowMemory() {
-    log::Info("app: low memory");
+    log::Info("app: low memory, " + DescribeDropped(DropCaches()));
 }
 
 void App::Focus(bool focused) {

@@ -14,6 +14,8 @@ void Resources::AddFolder(const std::string& prefix, const std::string& director
     sources_[prefix] = {directory, nullptr};
 }
 
+Resources::Resources(const Registry& registry) : registry_(registry) {}
+
 void Resources::AddGenerator(const std::string& prefix, Generator generator) {
     sources_[prefix] = {"", std::move(generator)};
 }

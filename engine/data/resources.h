@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/memory_caches.h"
 #include "engine/data/scene_file.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ class Resources {
   public:
     using Generator = std::function<std::optional<std::string>(const std::string& name)>;
 
-    explicit Resources(const Registry& registry) : registry_(registry) {}
+    explicit Resources(const Registry& registry);
 
     void AddFolder(const std::string& prefix, const std::string& directory);
     void AddGenerator(const std::string& prefix, Generator generator);
@@ -43,6 +44,12 @@ class Resources {
     const Registry& registry_;
     std::map<std::string, Source> sources_;
     std::map<std::string, std::shared_ptr<const SceneDesc>> cache_;
+    // Parsed prefabs are parsed (or generated) again when next asked for.
+    CacheRegistration dropParsed_ = RegisterCache("prefabs", [this] {
+        const CacheFreed freed{cache_.size(), 0};
+        cache_.clear();
+        return freed;
+    });
 };
 
 // A copy of a live object and its children, with references inside the copied

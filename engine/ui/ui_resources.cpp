@@ -67,6 +67,7 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
             for (size_t i = 3; i < p.rgba.size(); i += 4)
                 p.rgba[i] = 0;
             p.texture = canvas.CreateTexture(kPageSize, kPageSize, p.rgba.data());
+            pageCanvas_ = &canvas;
             pages_.push_back(std::move(p));
         }
         Page& page = pages_.back();
@@ -127,9 +128,32 @@ void UiResources::Flush(Canvas2D& canvas) {
         }
 }
 
+CacheFreed UiResources::DropGlyphPages() {
+    CacheFreed freed{pages_.size(), 0};
+    for (const Page& p : pages_) {
+        freed.bytes += p.rgba.capacity();
+        if (pageCanvas_ && p.texture) pageCanvas_->DestroyTexture(p.texture);
+    }
+    pages_.clear();
+    glyphs_.clear();
+    return freed;
+}
+
+CacheFreed UiResources::DropLayouts() {
+    CacheFreed freed{layouts_.size(), 0};
+    for (const auto& [key, layout] : layouts_) {
+        freed.bytes += key.capacity() + sizeof layout;
+        for (const TextLine& line : layout.lines)
+            freed.bytes += sizeof line + line.text.capacity();
+    }
+    layouts_.clear();
+    return freed;
+}
+
 void UiResources::ForgetTextures() {
     pages_.clear();
     glyphs_.clear();
+    pageCanvas_ = nullptr;
     atlasTexture_ = 0;
     atlasCanvas_ = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/memory_caches.h"
 #include "engine/render/canvas2d.h"
 #include "engine/ui/font.h"
 #include "engine/ui/sprite_atlas.h"
@@ -58,6 +59,8 @@ class UiResources {
     static constexpr int kPageSize = 1024;
 
     void WaitForAtlas();
+    CacheFreed DropGlyphPages();
+    CacheFreed DropLayouts();
 
     Font regular_, bold_;
     SpriteAtlas atlas_;
@@ -67,6 +70,10 @@ class UiResources {
     std::vector<Page> pages_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, TextLayout> layouts_;
+    Canvas2D* pageCanvas_ = nullptr;  // where the glyph pages' textures live
+    // Both are made again, glyph by glyph and text by text, as drawing asks.
+    CacheRegistration dropPages_ = RegisterCache("glyph pages", [this] { return DropGlyphPages(); });
+    CacheRegistration dropLayouts_ = RegisterCache("text layouts", [this] { return DropLayouts(); });
 };
 
 // Where the UI's font files live: $OFFROAD_FONTS, then the data folders of

@@ -1,6 +1,7 @@
 #include "game/level/race/race_ghost.h"
 
 #include "engine/core/log.h"
+#include "engine/core/memory_caches.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -18,6 +19,14 @@ const glm::vec4 kGhostColour{0.55f, 0.85f, 1.0f, 0.35f};
 
 std::map<int, std::shared_ptr<const GhostRun>>& RaceGhost::Runs() {
     static std::map<int, std::shared_ptr<const GhostRun>> runs;
+    // Every best run is in the store too: the next race start decodes it again.
+    static const eng::CacheRegistration drop = eng::RegisterCache("race ghosts", [] {
+        eng::CacheFreed freed{runs.size(), 0};
+        for (const auto& [level, run] : runs)
+            freed.bytes += sizeof *run + run->poses.capacity() * sizeof run->poses[0];
+        runs.clear();
+        return freed;
+    });
     return runs;
 }
 
