@@ -307,6 +307,10 @@ bool App::Boot() {
 }
 
 void App::Frame() {
+    // Events first: going away or coming back decides how this frame runs, so
+    // a frame never steps on after the game has left. A phone's event pump
+    // returns only once the game is back.
+    driver_->PumpEvents(*this);
     double dt = driver_->NextFrameLength();
     // A phone stops calling while the app is away: the first frame back
     // would otherwise span the whole absence.
@@ -316,7 +320,9 @@ void App::Frame() {
     }
     driverTime_ += dt;
     if (paused_) {
-        BackgroundFrame();
+        // Nothing is stepped, advanced or drawn. A desktop window minimised
+        // keeps calling; it waits for the next event instead of spinning.
+        if (driver_->windowed()) SDL_WaitEventTimeout(nullptr, 50);
         return;
     }
     // Decided before the frame, so a frame runs whole or held: an ad shown by
@@ -326,7 +332,6 @@ void App::Frame() {
     AudioSystem::SetMuted(held);
     World::FrameHooks hooks;
     hooks.input = [this, dt] {
-        driver_->PumpEvents(*this);
         input_.BeginFrame();
         // The platform's answers (ads, web replies) arrive here, on the main
         // thread. Its clock is the driver's: an ad plays on over a held game.
@@ -345,8 +350,6 @@ void App::Frame() {
             ui_.HandleTouches(*world_, input_.touches, input_.screen.size());
     };
     hooks.render = [this] {
-        // Gone to the background during this frame's events: nothing to draw on.
-        if (paused_) return;
         Renderer* renderer = world_->service<Renderer>();
         if (renderer && renderer->draws())
             ui_.Draw(*world_, renderer->canvas(), input_.screen.size());
@@ -364,14 +367,6 @@ void App::Frame() {
         trimmedAtLoad_ = world_->sceneLoadCount();
         ReturnFreedMemory();
     }
-}
-
-// Away from the screen only the way back (resume, quit) is listened for:
-// nothing is stepped, advanced or drawn. A desktop window minimised keeps
-// calling; it waits for an event instead of spinning.
-void App::BackgroundFrame() {
-    driver_->PumpEvents(*this);
-    if (paused_ && driver_->windowed()) SDL_WaitEventTimeout(nullptr, 50);
 }
 
 void App::Pause(bool paused) {

@@ -78,7 +78,6 @@ class App {
     void LoadUiFonts();
     void OpenPlatform();
     std::string AssetsDir() const;
-    void BackgroundFrame();
 
     Options options_;
     GameHooks hooks_;
