@@ -374,6 +374,9 @@ void App::Pause(bool paused) {
     paused_ = paused;
     resumed_ = !paused;
     log::Info(paused ? "app: to the background" : "app: back in the foreground");
+    // Keys and fingers let go of while away never report: the first frame
+    // back releases them, so no pedal is still held on the return.
+    if (paused) input_.ReleaseAll();
     AudioSystem::SetPaused(paused);
     // Told first, then committed: what the components write as they pause is saved too.
     world_->ApplicationPause(paused);
