@@ -131,6 +131,7 @@ void WindowDriver::PumpEvents(App& app) {
                         app.Pause(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:  // brought back straight to maximised
                         app.Pause(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
