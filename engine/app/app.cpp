@@ -387,6 +387,7 @@ void App::Pause(bool paused) {
 // and the next scene load (or the next text drawn) rebuilds what it needs.
 void App::LowMemory() {
     log::Info("app: low memory, " + DescribeDropped(DropCaches()));
+    ReturnFreedMemory();  // what the caches held goes back to the system now, not at the next load
 }
 
 void App::Focus(bool focused) {
