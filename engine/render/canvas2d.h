@@ -58,6 +58,11 @@ class Canvas2D {
 
     // Quads queued this frame (tests); reset when the frame is drawn.
     virtual size_t queuedQuads() const = 0;
+
+    // Moves on when the GL context was lost: every texture made before is
+    // gone (its handle draws white, destroying it is harmless), and whoever
+    // made one makes it again from the pixels it keeps.
+    virtual uint64_t textureEpoch() const { return 0; }
 };
 
 }  // namespace eng

@@ -16,6 +16,13 @@ GlCanvas::~GlCanvas() {
     if (program_) glDeleteProgram(program_);
 }
 
+void GlCanvas::ForgetContext() {
+    textures_.clear();
+    program_ = vao_ = vbo_ = white_ = 0;
+    screenLoc_ = -1;
+    ++epoch_;
+}
+
 bool GlCanvas::Init(std::string& error) {
     program_ = BuildProgram(kCanvasVertex, kCanvasFragment, "canvas", error);
     if (!program_) return false;
@@ -97,8 +104,7 @@ void GlCanvas::DrawQuadTurned(const Rect2D& rect, float radians, TextureHandle t
 
 void GlCanvas::Emit(const glm::vec2 (&corners)[4], TextureHandle texture, const glm::vec4& uv,
                     const glm::vec4& color) {
-    GLuint tex = white_;
-    if (auto it = textures_.find(texture); it != textures_.end()) tex = it->second;
+    const TextureHandle tex = textures_.count(texture) ? texture : 0;
     const bool clipped = !clips_.empty();
     const Rect2D clip = clipped ? clips_.back() : Rect2D{};
     if (clipped && (clip.w <= 0 || clip.h <= 0)) return;  // clipped away entirely
@@ -175,7 +181,8 @@ void GlCanvas::DrawBatches(int width, int height, RenderStats& stats) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, b.texture);
+            const auto it = textures_.find(b.texture);
+            glBindTexture(GL_TEXTURE_2D, it != textures_.end() ? it->second : white_);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
             stats.triangles += static_cast<int64_t>(b.count / 3);

@@ -32,6 +32,11 @@ class GlCanvas : public Canvas2D {
     void PopClip() override;
     glm::vec2 size() const override { return size_; }
     size_t queuedQuads() const override { return quads_; }
+    uint64_t textureEpoch() const override { return epoch_; }
+
+    // After a lost context: drops every GL name unfreed (they died with it)
+    // and starts a new epoch; Init then makes the canvas's own objects again.
+    void ForgetContext();
 
     // Draws the queued quads and starts a new queue; Redraw draws the last
     // flushed ones again (a screenshot re-renders a finished frame).
@@ -44,7 +49,7 @@ class GlCanvas : public Canvas2D {
         float x, y, u, v, r, g, b, a;
     };
     struct Batch {
-        GLuint texture;
+        TextureHandle texture;  // resolved when drawn: a lost context leaves no dead GL name here
         bool clipped;
         Rect2D clip;
         size_t first, count;  // vertices
@@ -53,7 +58,8 @@ class GlCanvas : public Canvas2D {
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     GLint screenLoc_ = -1;
     std::unordered_map<TextureHandle, GLuint> textures_;
-    TextureHandle next_ = 1;
+    TextureHandle next_ = 1;  // never reused: a handle from before a loss stays dead
+    uint64_t epoch_ = 0;
     void DrawBatches(int width, int height, RenderStats& stats);
     // Corners in the order top-left, top-right, bottom-right, bottom-left.
     void Emit(const glm::vec2 (&corners)[4], TextureHandle texture, const glm::vec4& uv,

@@ -39,7 +39,23 @@ const SpriteAtlas& UiResources::atlas() {
     return atlas_;
 }
 
+void UiResources::CatchUp(Canvas2D& canvas) {
+    if (canvas.textureEpoch() == epoch_) return;
+    epoch_ = canvas.textureEpoch();
+    atlasTexture_ = 0;
+    std::unordered_map<TextureHandle, TextureHandle> moved;
+    for (Page& p : pages_) {
+        const TextureHandle fresh = canvas.CreateTexture(kPageSize, kPageSize, p.rgba.data());
+        moved[p.texture] = fresh;
+        p.texture = fresh;
+        p.dirtyFrom = p.dirtyTo = 0;  // the whole page went up
+    }
+    for (auto& [key, g] : glyphs_)
+        if (auto it = moved.find(g.texture); it != moved.end()) g.texture = it->second;
+}
+
 TextureHandle UiResources::AtlasTexture(Canvas2D& canvas) {
+    CatchUp(canvas);
     if (!atlasTexture_ || atlasCanvas_ != &canvas) {
         const SpriteAtlas& a = atlas();
         atlasTexture_ = canvas.CreateTexture(a.width(), a.height(), a.pixels().data());
@@ -51,6 +67,7 @@ TextureHandle UiResources::AtlasTexture(Canvas2D& canvas) {
 const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int px, uint32_t codepoint) {
     const uint64_t key = (static_cast<uint64_t>(codepoint) << 20) |
                          (static_cast<uint64_t>(px & 0x7FFFF) << 1) | (bold ? 1u : 0u);
+    CatchUp(canvas);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     Glyph g;
@@ -118,6 +135,7 @@ const TextLayout& UiResources::LayOut(bool bold, std::string_view text, int px, 
 }
 
 void UiResources::Flush(Canvas2D& canvas) {
+    CatchUp(canvas);
     // Only the rows new glyphs went into: a 1024 x 1024 page is 4 MB to send whole.
     for (Page& p : pages_)
         if (p.dirtyTo > p.dirtyFrom) {
@@ -132,6 +150,7 @@ void UiResources::ForgetTextures() {
     glyphs_.clear();
     atlasTexture_ = 0;
     atlasCanvas_ = nullptr;
+    epoch_ = 0;
 }
 
 std::string FindFontFile(const std::string& fileName) {

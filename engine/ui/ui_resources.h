@@ -58,12 +58,16 @@ class UiResources {
     static constexpr int kPageSize = 1024;
 
     void WaitForAtlas();
+    // After a lost GL context, the atlas and the glyph pages are made again
+    // from the pixels kept here.
+    void CatchUp(Canvas2D& canvas);
 
     Font regular_, bold_;
     SpriteAtlas atlas_;
     std::future<SpriteAtlas> painting_;  // reads bold_: fonts change only after it is done
     TextureHandle atlasTexture_ = 0;
     Canvas2D* atlasCanvas_ = nullptr;
+    uint64_t epoch_ = 0;  // the canvas's texture epoch the handles here belong to
     std::vector<Page> pages_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, TextLayout> layouts_;
