@@ -173,10 +173,13 @@ bool GlBackend::Reload(std::string& error) {
 }
 
 // The map is re-made when the tier asks for another size; the framebuffer keeps it.
+// Sixteen bits of depth: the light's box is at most a few hundred metres
+// deep, so a step is millimetres against a bias of centimetres, and the map
+// takes half the memory and bandwidth (8 MB instead of 16 at 2048 x 2048).
 bool GlBackend::SizeShadowMap(int size) {
     if (size == shadowSize_) return true;
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
