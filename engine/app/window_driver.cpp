@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_tier.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -150,8 +151,9 @@ bool WindowDriver::Impl::RestoreGpu(std::chrono::steady_clock::time_point since,
 
 WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-bool WindowDriver::LoseContext(App&, std::string& error) {
+bool WindowDriver::LoseContext(App& app, std::string& error) {
     const auto since = std::chrono::steady_clock::now();
+    app.ui().resources().PaintAtlasAhead();  // while the context and programs are made
     // As a phone does it: the context goes with every object in it, unfreed.
     SDL_GL_MakeCurrent(impl_->window, nullptr);
     SDL_GL_DeleteContext(impl_->context);
@@ -186,6 +188,7 @@ void WindowDriver::PumpEvents(App& app) {
                 if (SDL_GLContext current = SDL_GL_GetCurrentContext();
                     current && current != impl_->context) {
                     impl_->context = current;
+                    app.ui().resources().PaintAtlasAhead();
                     std::string error;
                     impl_->RestoreGpu(std::chrono::steady_clock::now(), error);
                 }

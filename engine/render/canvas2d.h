@@ -27,14 +27,11 @@ class Canvas2D {
     virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) = 0;
     // Replaces the pixels of a texture of the same size (a glyph atlas that grows).
     virtual void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) = 0;
-    // Replaces rows [firstRow, firstRow + rows) of it; `rgba8` is the whole
-    // image. A glyph page that gained a few glyphs sends only their rows.
-    virtual void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rgba8,
-                                   int firstRow, int rows) {
-        (void)firstRow;
-        (void)rows;
-        UpdateTexture(texture, width, height, rgba8);
-    }
+    // Replaces rows [firstRow, firstRow + rows) of it; `rows8` holds just
+    // those rows, RGBA8. A glyph page that gained a few glyphs sends only
+    // their rows, and needs no full-size copy to send them from.
+    virtual void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8,
+                                   int firstRow, int rows) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
 
     // A quad: `rect` on screen, `uv` = {u0, v0, u1, v1} in the texture (v down),

@@ -63,17 +63,16 @@ void GlCanvas::UpdateTexture(TextureHandle texture, int width, int height, const
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba8);
 }
 
-void GlCanvas::UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rgba8,
+void GlCanvas::UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8,
                                  int firstRow, int rows) {
     auto it = textures_.find(texture);
-    if (it == textures_.end() || width <= 0 || height <= 0 || !rgba8) return;
-    firstRow = std::clamp(firstRow, 0, height);
-    rows = std::clamp(rows, 0, height - firstRow);
-    if (rows == 0) return;
+    if (it == textures_.end() || width <= 0 || height <= 0 || !rows8) return;
+    // Rows past the texture are never sent: the caller's buffer holds `rows`.
+    if (firstRow < 0 || rows <= 0 || firstRow >= height) return;
+    rows = std::min(rows, height - firstRow);
     glBindTexture(GL_TEXTURE_2D, it->second);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    rgba8 + static_cast<size_t>(firstRow) * static_cast<size_t>(width) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rows8);
 }
 
 void GlCanvas::DestroyTexture(TextureHandle texture) {

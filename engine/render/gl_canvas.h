@@ -21,7 +21,7 @@ class GlCanvas : public Canvas2D {
 
     TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) override;
     void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) override;
-    void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rgba8, int firstRow,
+    void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8, int firstRow,
                            int rows) override;
     void DestroyTexture(TextureHandle texture) override;
     void DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::vec4& uv,

@@ -17,6 +17,7 @@ class NullCanvas : public Canvas2D {
         return next_++;
     }
     void UpdateTexture(TextureHandle, int, int, const uint8_t*) override {}
+    void UpdateTextureRows(TextureHandle, int, int, const uint8_t*, int, int) override {}
     void DestroyTexture(TextureHandle texture) override { live_.erase(texture); }
     // Batched as the GL canvas batches (a new call where the texture or the
     // clip changes), so headless runs count the HUD's draw calls too.

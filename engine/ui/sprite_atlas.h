@@ -33,7 +33,10 @@ class SpriteAtlas {
 
     // `bold` draws the gear letters; without it they are left out.
     void Build(const Font* bold);
-    bool built() const { return !pixels_.empty(); }
+    bool built() const { return width_ > 0; }
+    // The sprites stay known; the pixels go once they are on the GPU, and
+    // Build paints them again the next time they are needed.
+    void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
     const Sprite* Find(std::string_view name) const;
     std::vector<std::string> Names() const;

@@ -33,10 +33,27 @@ bool UiResources::LoadFonts(const std::string& regular, const std::string& bold)
     return ok;
 }
 
+void UiResources::PaintAtlasAhead() {
+    if (painting_.valid() || !atlas_.pixels().empty()) return;
+    painting_ = std::async(std::launch::async, [this] {
+        SpriteAtlas a;
+        a.Build(&bold_);
+        return a;
+    });
+}
+
 const SpriteAtlas& UiResources::atlas() {
     WaitForAtlas();
     if (!atlas_.built()) atlas_.Build(&bold_);
     return atlas_;
+}
+
+TextureHandle UiResources::MakePageTexture(Canvas2D& canvas, const Page& page) {
+    // White with coverage in alpha: the label's colour tints it.
+    std::vector<uint8_t> rgba(page.alpha.size() * 4, 255);
+    for (size_t i = 0; i < page.alpha.size(); ++i)
+        rgba[i * 4 + 3] = page.alpha[i];
+    return canvas.CreateTexture(kPageSize, kPageSize, rgba.data());
 }
 
 void UiResources::CatchUp(Canvas2D& canvas) {
@@ -45,7 +62,7 @@ void UiResources::CatchUp(Canvas2D& canvas) {
     atlasTexture_ = 0;
     std::unordered_map<TextureHandle, TextureHandle> moved;
     for (Page& p : pages_) {
-        const TextureHandle fresh = canvas.CreateTexture(kPageSize, kPageSize, p.rgba.data());
+        const TextureHandle fresh = MakePageTexture(canvas, p);
         moved[p.texture] = fresh;
         p.texture = fresh;
         p.dirtyFrom = p.dirtyTo = 0;  // the whole page went up
@@ -57,9 +74,12 @@ void UiResources::CatchUp(Canvas2D& canvas) {
 TextureHandle UiResources::AtlasTexture(Canvas2D& canvas) {
     CatchUp(canvas);
     if (!atlasTexture_ || atlasCanvas_ != &canvas) {
-        const SpriteAtlas& a = atlas();
-        atlasTexture_ = canvas.CreateTexture(a.width(), a.height(), a.pixels().data());
+        atlas();
+        if (atlas_.pixels().empty()) atlas_.Build(&bold_);  // let go after an earlier upload
+        atlasTexture_ = canvas.CreateTexture(atlas_.width(), atlas_.height(), atlas_.pixels().data());
         atlasCanvas_ = &canvas;
+        // 4 MB the GPU holds now; a lost context paints them again.
+        atlas_.ReleasePixels();
     }
     return atlasTexture_;
 }
@@ -79,11 +99,8 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
         };
         if (pages_.empty() || !fits(pages_.back())) {
             Page p;
-            // White with coverage in alpha: the label's colour tints it.
-            p.rgba.assign(static_cast<size_t>(kPageSize * kPageSize) * 4, 255);
-            for (size_t i = 3; i < p.rgba.size(); i += 4)
-                p.rgba[i] = 0;
-            p.texture = canvas.CreateTexture(kPageSize, kPageSize, p.rgba.data());
+            p.alpha.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
+            p.texture = MakePageTexture(canvas, p);
             pages_.push_back(std::move(p));
         }
         Page& page = pages_.back();
@@ -94,7 +111,7 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
         }
         for (int y = 0; y < bmp.height; ++y)
             for (int x = 0; x < bmp.width; ++x)
-                page.rgba[static_cast<size_t>(((page.y + y) * kPageSize + page.x + x) * 4 + 3)] =
+                page.alpha[static_cast<size_t>((page.y + y) * kPageSize + page.x + x)] =
                     bmp.pixels[static_cast<size_t>(y * bmp.width + x)];
         const float s = 1.0f / kPageSize;
         g.texture = page.texture;
@@ -139,10 +156,19 @@ void UiResources::Flush(Canvas2D& canvas) {
     // Only the rows new glyphs went into: a 1024 x 1024 page is 4 MB to send whole.
     for (Page& p : pages_)
         if (p.dirtyTo > p.dirtyFrom) {
-            canvas.UpdateTextureRows(p.texture, kPageSize, kPageSize, p.rgba.data(), p.dirtyFrom,
-                                     p.dirtyTo - p.dirtyFrom);
+            const int rows = p.dirtyTo - p.dirtyFrom;
+            staging_.resize(static_cast<size_t>(rows) * kPageSize * 4);
+            const uint8_t* from = p.alpha.data() + static_cast<size_t>(p.dirtyFrom) * kPageSize;
+            for (size_t i = 0, n = static_cast<size_t>(rows) * kPageSize; i < n; ++i) {
+                uint8_t* px = &staging_[i * 4];
+                px[0] = px[1] = px[2] = 255;
+                px[3] = from[i];
+            }
+            canvas.UpdateTextureRows(p.texture, kPageSize, kPageSize, staging_.data(), p.dirtyFrom, rows);
             p.dirtyFrom = p.dirtyTo = 0;
         }
+    // A line of new glyphs is a few hundred kilobytes; a whole page's worth is not kept.
+    if (staging_.capacity() > static_cast<size_t>(kPageSize) * 64 * 4) std::vector<uint8_t>().swap(staging_);
 }
 
 void UiResources::ForgetTextures() {

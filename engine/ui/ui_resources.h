@@ -32,6 +32,9 @@ class UiResources {
     // here when it is not done yet.
     const SpriteAtlas& atlas();
     TextureHandle AtlasTexture(Canvas2D& canvas);
+    // The GL context is about to be made again: the atlas, whose pixels were
+    // let go once on the GPU, is painted on a worker meanwhile.
+    void PaintAtlasAhead();
 
     struct Glyph {
         TextureHandle texture = 0;
@@ -51,7 +54,9 @@ class UiResources {
   private:
     struct Page {
         TextureHandle texture = 0;
-        std::vector<uint8_t> rgba;
+        // Coverage only: the texture is white with this as alpha, so a quarter
+        // of it is kept here, expanded to RGBA only for what is sent.
+        std::vector<uint8_t> alpha;
         int x = 1, y = 1, shelf = 0;
         int dirtyFrom = 0, dirtyTo = 0;  // rows changed since the last upload; empty when equal
     };
@@ -61,6 +66,9 @@ class UiResources {
     // After a lost GL context, the atlas and the glyph pages are made again
     // from the pixels kept here.
     void CatchUp(Canvas2D& canvas);
+    // The page's texture made from its coverage; the atlas's from its pixels,
+    // painted again when they were let go after the last upload.
+    static TextureHandle MakePageTexture(Canvas2D& canvas, const Page& page);
 
     Font regular_, bold_;
     SpriteAtlas atlas_;
@@ -69,6 +77,7 @@ class UiResources {
     Canvas2D* atlasCanvas_ = nullptr;
     uint64_t epoch_ = 0;  // the canvas's texture epoch the handles here belong to
     std::vector<Page> pages_;
+    std::vector<uint8_t> staging_;  // changed rows of a page, as RGBA
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, TextLayout> layouts_;
 };
