@@ -27,9 +27,19 @@ class Canvas2D {
     virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) = 0;
     // Replaces the pixels of a texture of the same size (a glyph atlas that grows).
     virtual void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) = 0;
+    // A white texture with one byte of coverage per texel as its alpha (glyph
+    // pages): a quarter of the memory of the same thing in RGBA8.
+    virtual TextureHandle CreateCoverageTexture(int width, int height, const uint8_t* alpha8) {
+        if (width <= 0 || height <= 0 || !alpha8) return 0;
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+        for (size_t i = 0; i < rgba.size() / 4; ++i)
+            rgba[i * 4 + 3] = alpha8[i];
+        return CreateTexture(width, height, rgba.data());
+    }
     // Replaces rows [firstRow, firstRow + rows) of it; `rows8` holds just
-    // those rows, RGBA8. A glyph page that gained a few glyphs sends only
-    // their rows, and needs no full-size copy to send them from.
+    // those rows, in the texture's own format (RGBA8, or a byte a texel for
+    // a coverage texture). A glyph page that gained a few glyphs sends only
+    // their rows.
     virtual void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8,
                                    int firstRow, int rows) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;

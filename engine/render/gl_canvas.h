@@ -20,6 +20,7 @@ class GlCanvas : public Canvas2D {
     bool Init(std::string& error);
 
     TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) override;
+    TextureHandle CreateCoverageTexture(int width, int height, const uint8_t* alpha8) override;
     void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) override;
     void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8, int firstRow,
                            int rows) override;
@@ -57,7 +58,11 @@ class GlCanvas : public Canvas2D {
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     GLint screenLoc_ = -1;
-    std::unordered_map<TextureHandle, GLuint> textures_;
+    struct Texture {
+        GLuint name = 0;
+        bool coverage = false;  // one byte a texel, read as white with it for alpha
+    };
+    std::unordered_map<TextureHandle, Texture> textures_;
     TextureHandle next_ = 1;  // never reused: a handle from before a loss stays dead
     uint64_t epoch_ = 0;
     void DrawBatches(int width, int height, RenderStats& stats);

@@ -48,21 +48,13 @@ const SpriteAtlas& UiResources::atlas() {
     return atlas_;
 }
 
-TextureHandle UiResources::MakePageTexture(Canvas2D& canvas, const Page& page) {
-    // White with coverage in alpha: the label's colour tints it.
-    std::vector<uint8_t> rgba(page.alpha.size() * 4, 255);
-    for (size_t i = 0; i < page.alpha.size(); ++i)
-        rgba[i * 4 + 3] = page.alpha[i];
-    return canvas.CreateTexture(kPageSize, kPageSize, rgba.data());
-}
-
 void UiResources::CatchUp(Canvas2D& canvas) {
     if (canvas.textureEpoch() == epoch_) return;
     epoch_ = canvas.textureEpoch();
     atlasTexture_ = 0;
     std::unordered_map<TextureHandle, TextureHandle> moved;
     for (Page& p : pages_) {
-        const TextureHandle fresh = MakePageTexture(canvas, p);
+        const TextureHandle fresh = canvas.CreateCoverageTexture(kPageSize, kPageSize, p.alpha.data());
         moved[p.texture] = fresh;
         p.texture = fresh;
         p.dirtyFrom = p.dirtyTo = 0;  // the whole page went up
@@ -100,7 +92,7 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
         if (pages_.empty() || !fits(pages_.back())) {
             Page p;
             p.alpha.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
-            p.texture = MakePageTexture(canvas, p);
+            p.texture = canvas.CreateCoverageTexture(kPageSize, kPageSize, p.alpha.data());
             pages_.push_back(std::move(p));
         }
         Page& page = pages_.back();
@@ -153,22 +145,14 @@ const TextLayout& UiResources::LayOut(bool bold, std::string_view text, int px, 
 
 void UiResources::Flush(Canvas2D& canvas) {
     CatchUp(canvas);
-    // Only the rows new glyphs went into: a 1024 x 1024 page is 4 MB to send whole.
+    // Only the rows new glyphs went into: a 1024 x 1024 page is 1 MB to send whole.
     for (Page& p : pages_)
         if (p.dirtyTo > p.dirtyFrom) {
-            const int rows = p.dirtyTo - p.dirtyFrom;
-            staging_.resize(static_cast<size_t>(rows) * kPageSize * 4);
-            const uint8_t* from = p.alpha.data() + static_cast<size_t>(p.dirtyFrom) * kPageSize;
-            for (size_t i = 0, n = static_cast<size_t>(rows) * kPageSize; i < n; ++i) {
-                uint8_t* px = &staging_[i * 4];
-                px[0] = px[1] = px[2] = 255;
-                px[3] = from[i];
-            }
-            canvas.UpdateTextureRows(p.texture, kPageSize, kPageSize, staging_.data(), p.dirtyFrom, rows);
+            canvas.UpdateTextureRows(p.texture, kPageSize, kPageSize,
+                                     p.alpha.data() + static_cast<size_t>(p.dirtyFrom) * kPageSize,
+                                     p.dirtyFrom, p.dirtyTo - p.dirtyFrom);
             p.dirtyFrom = p.dirtyTo = 0;
         }
-    // A line of new glyphs is a few hundred kilobytes; a whole page's worth is not kept.
-    if (staging_.capacity() > static_cast<size_t>(kPageSize) * 64 * 4) std::vector<uint8_t>().swap(staging_);
 }
 
 void UiResources::ForgetTextures() {

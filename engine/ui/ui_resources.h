@@ -54,8 +54,8 @@ class UiResources {
   private:
     struct Page {
         TextureHandle texture = 0;
-        // Coverage only: the texture is white with this as alpha, so a quarter
-        // of it is kept here, expanded to RGBA only for what is sent.
+        // Coverage only, here and on the GPU: the texture reads as white with
+        // this for alpha, a quarter of the memory of RGBA.
         std::vector<uint8_t> alpha;
         int x = 1, y = 1, shelf = 0;
         int dirtyFrom = 0, dirtyTo = 0;  // rows changed since the last upload; empty when equal
@@ -66,9 +66,6 @@ class UiResources {
     // After a lost GL context, the atlas and the glyph pages are made again
     // from the pixels kept here.
     void CatchUp(Canvas2D& canvas);
-    // The page's texture made from its coverage; the atlas's from its pixels,
-    // painted again when they were let go after the last upload.
-    static TextureHandle MakePageTexture(Canvas2D& canvas, const Page& page);
 
     Font regular_, bold_;
     SpriteAtlas atlas_;
@@ -77,7 +74,6 @@ class UiResources {
     Canvas2D* atlasCanvas_ = nullptr;
     uint64_t epoch_ = 0;  // the canvas's texture epoch the handles here belong to
     std::vector<Page> pages_;
-    std::vector<uint8_t> staging_;  // changed rows of a page, as RGBA
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, TextLayout> layouts_;
 };
