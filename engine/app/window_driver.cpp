@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_tier.h"
 #include "engine/render/renderer.h"
+#include "engine/render/textures.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -76,6 +78,9 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
         error = SDL_GetError();
         return nullptr;
     }
+    // Pure CPU work, painted while the window and the GL driver come up (the
+    // longest wait of a start); the backend uploads them once they are done.
+    auto painting = std::async(std::launch::async, [] { MakeProceduralTextures(); });
     auto impl = std::make_unique<Impl>();
     impl->input = std::make_unique<SdlInput>();
     impl->api = settings.GetString("window.gl", "core");
@@ -109,6 +114,7 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
         impl->minFrame = cap > 0 ? 1.0 / cap : 0.0;
     }
     impl->vsync = vsync;
+    painting.wait();
     auto backend = MakeGlBackend(error);
     if (!backend) return nullptr;
     impl->renderer = std::make_unique<Renderer>(std::move(backend));
