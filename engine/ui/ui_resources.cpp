@@ -13,7 +13,13 @@ UiResources::~UiResources() {
 }
 
 void UiResources::WaitForAtlas() {
-    if (painting_.valid()) atlas_ = painting_.get();
+    if (!painting_.valid()) return;
+    // Painted again after a lost context: only the pixels are new, and a
+    // sprite found before stays valid.
+    if (atlas_.built())
+        atlas_.AdoptPixels(painting_.get());
+    else
+        atlas_ = painting_.get();
 }
 
 bool UiResources::LoadFonts(const std::string& regular, const std::string& bold) {
@@ -67,7 +73,11 @@ TextureHandle UiResources::AtlasTexture(Canvas2D& canvas) {
     CatchUp(canvas);
     if (!atlasTexture_ || atlasCanvas_ != &canvas) {
         atlas();
-        if (atlas_.pixels().empty()) atlas_.Build(&bold_);  // let go after an earlier upload
+        if (atlas_.pixels().empty()) {  // let go after an earlier upload
+            SpriteAtlas painted;
+            painted.Build(&bold_);
+            atlas_.AdoptPixels(std::move(painted));
+        }
         atlasTexture_ = canvas.CreateTexture(atlas_.width(), atlas_.height(), atlas_.pixels().data());
         atlasCanvas_ = &canvas;
         // 4 MB the GPU holds now; a lost context paints them again.
