@@ -66,6 +66,8 @@ class UiDraw : public UiTest {
         const std::string regular = FindFontFile("DejaVuSans.ttf");
         fonts = ui.resources().LoadFonts(regular, FindFontFile("DejaVuSans-Bold.ttf"));
     }
+    // Pictures free their textures on the canvas as they go: before it goes.
+    ~UiDraw() override { world.Shutdown(); }
     void Draw() {
         canvas2d.quads.clear();
         canvas2d.clips.clear();
