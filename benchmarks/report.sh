@@ -63,5 +63,17 @@ if command -v xvfb-run >/dev/null 2>&1; then
 else
   "$dir/benchmarks/render_bench" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9])'
 fi
+echo "-- frame_rate_bench (level 1 under the autopilot, headless on one core, game time stepped 1/30, 1/60, 1/120 s)"
+"$dir/benchmarks/frame_rate_bench" || {
+  echo "frame_rate_bench failed"
+  exit 1
+}
+echo "-- context_loss_bench (GPU resources reloaded after a lost GL context, heaviest level, under Xvfb)"
+if command -v xvfb-run >/dev/null 2>&1; then
+  SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
+    xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/context_loss_bench" || echo "context_loss_bench failed"
+else
+  echo "context_loss_bench: no xvfb-run, no figure"
+fi
 echo "-- store kill soak ($cycles cycles)"
 "$dir/benchmarks/store_soak" "$cycles" "$tmp/soak"

@@ -64,8 +64,10 @@ int Child(const std::string& scene, bool windowed, bool play) {
 
 // One cold start of `scene` in a new process; seconds, negative on failure.
 // `peakKb` gets the process's peak resident memory.
+// `cpuSeconds` gets the child's user and system time (all its threads): on a
+// shared machine the wall time grows with the load, this much less.
 double StartOnce(const char* self, const std::string& scene, bool windowed, bool play = false,
-                 long* peakKb = nullptr) {
+                 long* peakKb = nullptr, double* cpuSeconds = nullptr) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -95,6 +97,9 @@ double StartOnce(const char* self, const std::string& scene, bool windowed, bool
         WEXITSTATUS(status) != 0)
         return -1;
     if (peakKb) *peakKb = usage.ru_maxrss;
+    if (cpuSeconds)
+        *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return static_cast<double>(std::atoll(text.c_str()) - start) / 1e9;
 }
 
@@ -130,9 +135,11 @@ int main(int argc, char** argv) {
     if (len <= 0) return 1;
     self[len] = '\0';
     for (const std::string& scene : scenes) {
-        std::vector<double> times;
+        std::vector<double> times, cpu;
         for (int r = 0; r < runs; ++r) {
-            const double t = StartOnce(self, scene, windowed);
+            double c = 0.0;
+            const double t = StartOnce(self, scene, windowed, false, nullptr, &c);
+            cpu.push_back(c);
             if (t < 0) {
                 std::printf("cold start %s: the game does not start\n", scene.c_str());
                 return 1;
@@ -140,9 +147,11 @@ int main(int argc, char** argv) {
             times.push_back(t);
         }
         std::sort(times.begin(), times.end());
-        std::printf("cold start to the first frame of \"%s\", %s: %.3f s median of %d (%.3f..%.3f)\n",
-                    scene.c_str(), windowed ? "windowed" : "headless", times[times.size() / 2], runs,
-                    times.front(), times.back());
+        std::sort(cpu.begin(), cpu.end());
+        std::printf(
+            "cold start to the first frame of \"%s\", %s: %.3f s median of %d (%.3f..%.3f), %.3f s CPU\n",
+            scene.c_str(), windowed ? "windowed" : "headless", times[times.size() / 2], runs, times.front(),
+            times.back(), cpu[cpu.size() / 2]);
     }
     long peakKb = 0;
     if (StartOnce(self, "Game", windowed, true, &peakKb) < 0) {

@@ -20,7 +20,7 @@ class Driver {
     // Drops the GL context and makes a new one, as a phone does behind the
     // game's back; every GPU resource comes back from the CPU side.
     virtual bool LoseContext(App&, std::string& error) {
-        error = "there is no GL context to lose in this run";
+        error = "contextloss needs a windowed run: there is no GL context to lose";
         return false;
     }
 };

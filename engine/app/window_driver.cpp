@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <chrono>
+#include <future>
+#include <string>
 #include <vector>
 
 #include "engine/app/app.h"
@@ -13,6 +16,8 @@
 #include "engine/core/log.h"
 #include "engine/render/render_tier.h"
 #include "engine/render/renderer.h"
+#include "engine/render/textures.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -26,9 +31,19 @@ struct WindowDriver::Impl {
     double minFrame = 0.0;    // s; without vsync, frames are spaced at least this far
     double fixedFrame = 0.0;  // s of game time a frame, when set
     bool minimized = false;
+    bool vsync = false;
+    std::string api;  // "core" or "es3": what a context made again asks for
+
+    // The one way back from a lost context, whoever lost it: a context made
+    // with the window's attributes (none when the platform already made one),
+    // the swap interval set again, every GPU resource reloaded.
+    bool RestoreGpu(std::chrono::steady_clock::time_point since, std::string& error);
 
     ~Impl() {
         input.reset();
+        // With no context (a lost one never made again) there is nothing its
+        // names could be freed in, and GL calls without one abort.
+        if (!context) (void)renderer.release();
         renderer.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -36,16 +51,11 @@ struct WindowDriver::Impl {
     }
 };
 
-std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    auto impl = std::make_unique<Impl>();
-    impl->input = std::make_unique<SdlInput>();
-    // "es3": the OpenGL ES 3.0 context a phone gives, through EGL, so the
-    // desktop draws through exactly the API and shader dialect the phone has.
-    const std::string api = settings.GetString("window.gl", "core");
+namespace {
+
+// "es3": the OpenGL ES 3.0 context a phone gives, through EGL, so the
+// desktop draws through exactly the API and shader dialect the phone has.
+void SetContextAttributes(const std::string& api) {
     if (api == "es3") {
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
@@ -53,14 +63,32 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     } else {
-        if (api != "core")
-            log::Warning("window.gl: \"" + api + "\" is neither \"core\" nor \"es3\"; core it is");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // Pure CPU work, painted while the window and the GL driver come up (the
+    // longest wait of a start); the backend uploads them once they are done.
+    auto painting = std::async(std::launch::async, [] { MakeProceduralTextures(); });
+    auto impl = std::make_unique<Impl>();
+    impl->input = std::make_unique<SdlInput>();
+    impl->api = settings.GetString("window.gl", "core");
+    if (impl->api != "core" && impl->api != "es3") {
+        log::Warning("window.gl: \"" + impl->api + "\" is neither \"core\" nor \"es3\"; core it is");
+        impl->api = "core";
+    }
+    SetContextAttributes(impl->api);
     const std::string title = settings.GetString("window.title", "Offroad");
     const int width = settings.GetInt("window.width", 1280);
     const int height = settings.GetInt("window.height", 720);
@@ -85,6 +113,8 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
         const int cap = settings.GetInt("window.fpsCap", 60);
         impl->minFrame = cap > 0 ? 1.0 / cap : 0.0;
     }
+    impl->vsync = vsync;
+    painting.wait();
     auto backend = MakeGlBackend(error);
     if (!backend) return nullptr;
     impl->renderer = std::make_unique<Renderer>(std::move(backend));
@@ -102,7 +132,40 @@ std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::
     return std::unique_ptr<WindowDriver>(new WindowDriver(std::move(impl)));
 }
 
+bool WindowDriver::Impl::RestoreGpu(std::chrono::steady_clock::time_point since, std::string& error) {
+    if (!context) {
+        SetContextAttributes(api);
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            error = std::string("no new GL context: ") + SDL_GetError();
+            log::Error("render: " + error);
+            return false;
+        }
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        error = std::string("the new GL context cannot be made current: ") + SDL_GetError();
+        log::Error("render: " + error);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    if (!renderer->ReloadGpu(since, error)) {
+        log::Error("render: " + error);
+        return false;
+    }
+    return true;
+}
+
 WindowDriver::WindowDriver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+bool WindowDriver::LoseContext(App& app, std::string& error) {
+    const auto since = std::chrono::steady_clock::now();
+    app.ui().resources().PaintAtlasAhead();  // while the context and programs are made
+    // As a phone does it: the context goes with every object in it, unfreed.
+    SDL_GL_MakeCurrent(impl_->window, nullptr);
+    SDL_GL_DeleteContext(impl_->context);
+    impl_->context = nullptr;
+    return impl_->RestoreGpu(since, error);
+}
 
 WindowDriver::~WindowDriver() = default;
 
@@ -124,6 +187,17 @@ void WindowDriver::PumpEvents(App& app) {
                 break;
             case SDL_APP_LOWMEMORY:
                 app.LowMemory();
+                break;
+            // Android: back from the background with a context SDL had to
+            // make again (it is current now); ours died with everything in it.
+            case SDL_RENDER_DEVICE_RESET:
+                if (SDL_GLContext current = SDL_GL_GetCurrentContext();
+                    current && current != impl_->context) {
+                    impl_->context = current;
+                    app.ui().resources().PaintAtlasAhead();
+                    std::string error;
+                    impl_->RestoreGpu(std::chrono::steady_clock::now(), error);
+                }
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

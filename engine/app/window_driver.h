@@ -24,6 +24,9 @@ class WindowDriver : public Driver {
     void Render(App& app) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     bool windowed() const override { return true; }
+    // Deletes the context and makes a new one with the same attributes; the
+    // renderer reloads everything, as after a phone's lost context.
+    bool LoseContext(App& app, std::string& error) override;
     // Game time then advances by `seconds` a frame, however long frames take
     // to draw: two windowed runs of one script show the same pictures.
     void SetFixedFrameLength(double seconds);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/render/canvas2d.h"
 #include "engine/render/draw_list.h"
@@ -32,6 +34,14 @@ class RenderBackend {
     virtual void DrawCanvas(int width, int height, RenderStats& stats) = 0;
     // The last canvas drawn, again (for a frame drawn twice).
     virtual void RedrawCanvas(int width, int height, RenderStats& stats) = 0;
+    // The GL context went away and a new one is current: every name held is
+    // dead (never to be deleted in the new context) and everything the
+    // backend owns is made again. Meshes come back as the renderer uploads
+    // them; canvas textures as their owners see the canvas's epoch change.
+    virtual bool Reload(std::string& error) {
+        (void)error;
+        return true;
+    }
 };
 
 // Nothing drawn, no GL: canvas calls are accepted and counted (draw calls as

@@ -27,14 +27,21 @@ class Canvas2D {
     virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) = 0;
     // Replaces the pixels of a texture of the same size (a glyph atlas that grows).
     virtual void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) = 0;
-    // Replaces rows [firstRow, firstRow + rows) of it; `rgba8` is the whole
-    // image. A glyph page that gained a few glyphs sends only their rows.
-    virtual void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rgba8,
-                                   int firstRow, int rows) {
-        (void)firstRow;
-        (void)rows;
-        UpdateTexture(texture, width, height, rgba8);
+    // A white texture with one byte of coverage per texel as its alpha (glyph
+    // pages): a quarter of the memory of the same thing in RGBA8.
+    virtual TextureHandle CreateCoverageTexture(int width, int height, const uint8_t* alpha8) {
+        if (width <= 0 || height <= 0 || !alpha8) return 0;
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+        for (size_t i = 0; i < rgba.size() / 4; ++i)
+            rgba[i * 4 + 3] = alpha8[i];
+        return CreateTexture(width, height, rgba.data());
     }
+    // Replaces rows [firstRow, firstRow + rows) of it; `rows8` holds just
+    // those rows, in the texture's own format (RGBA8, or a byte a texel for
+    // a coverage texture). A glyph page that gained a few glyphs sends only
+    // their rows.
+    virtual void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8,
+                                   int firstRow, int rows) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
 
     // A quad: `rect` on screen, `uv` = {u0, v0, u1, v1} in the texture (v down),
@@ -58,6 +65,11 @@ class Canvas2D {
 
     // Quads queued this frame (tests); reset when the frame is drawn.
     virtual size_t queuedQuads() const = 0;
+
+    // Moves on when the GL context was lost: every texture made before is
+    // gone (its handle draws white, destroying it is harmless), and whoever
+    // made one makes it again from the pixels it keeps.
+    virtual uint64_t textureEpoch() const { return 0; }
 };
 
 }  // namespace eng

@@ -46,8 +46,11 @@ class GlBackend : public RenderBackend {
     void RedrawCanvas(int width, int height, RenderStats& stats) override {
         canvas_.Redraw(width, height, stats);
     }
+    bool Reload(std::string& error) override;
 
   private:
+    // Zeroes every GL name without freeing it: the context that made them is gone.
+    void ForgetContext();
     bool SizeShadowMap(int size);
     bool SizeSceneTarget(int width, int height);
     GLuint Texture(uint16_t id, GLuint fallback) const;
@@ -148,11 +151,35 @@ bool GlBackend::Init(std::string& error) {
     return true;
 }
 
+void GlBackend::ForgetContext() {
+    lit_ = shadow_ = sky_ = billboard_ = 0;
+    emptyVao_ = billboardVao_ = billboardVbo_ = 0;
+    shadowFbo_ = shadowMap_ = 0;
+    shadowSize_ = 0;
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+    white_ = clear_ = 0;
+    textures_.clear();
+    instanceVbo_ = 0;
+    meshes_.clear();
+    canvas_.ForgetContext();
+}
+
+// Everything is made as at start; the procedural textures' pixels are kept
+// on the CPU (128 x 128 each), so only their upload and mipmaps are redone.
+bool GlBackend::Reload(std::string& error) {
+    ForgetContext();
+    return Init(error);
+}
+
 // The map is re-made when the tier asks for another size; the framebuffer keeps it.
+// Sixteen bits of depth: the light's box is at most a few hundred metres
+// deep, so a step is millimetres against a bias of centimetres, and the map
+// takes half the memory and bandwidth (8 MB instead of 16 at 2048 x 2048).
 bool GlBackend::SizeShadowMap(int size) {
     if (size == shadowSize_) return true;
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -9,11 +9,18 @@ namespace eng::gl {
 
 GlCanvas::~GlCanvas() {
     for (auto& [handle, tex] : textures_)
-        glDeleteTextures(1, &tex);
+        glDeleteTextures(1, &tex.name);
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
+}
+
+void GlCanvas::ForgetContext() {
+    textures_.clear();
+    program_ = vao_ = vbo_ = white_ = 0;
+    screenLoc_ = -1;
+    ++epoch_;
 }
 
 bool GlCanvas::Init(std::string& error) {
@@ -44,35 +51,56 @@ bool GlCanvas::Init(std::string& error) {
 TextureHandle GlCanvas::CreateTexture(int width, int height, const uint8_t* rgba8) {
     if (width <= 0 || height <= 0 || !rgba8) return 0;
     const TextureHandle handle = next_++;
-    textures_[handle] = MakeTexture(width, height, rgba8, GL_CLAMP_TO_EDGE, false);
+    textures_[handle] = {MakeTexture(width, height, rgba8, GL_CLAMP_TO_EDGE, false), false};
+    return handle;
+}
+
+TextureHandle GlCanvas::CreateCoverageTexture(int width, int height, const uint8_t* alpha8) {
+    if (width <= 0 || height <= 0 || !alpha8) return 0;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha8);
+    // Read as white with the coverage for alpha: the canvas shader needs no second path.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const TextureHandle handle = next_++;
+    textures_[handle] = {tex, true};
     return handle;
 }
 
 void GlCanvas::UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) {
     auto it = textures_.find(texture);
-    if (it == textures_.end() || width <= 0 || height <= 0 || !rgba8) return;
-    glBindTexture(GL_TEXTURE_2D, it->second);
+    if (it == textures_.end() || it->second.coverage || width <= 0 || height <= 0 || !rgba8) return;
+    glBindTexture(GL_TEXTURE_2D, it->second.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba8);
 }
 
-void GlCanvas::UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rgba8,
+void GlCanvas::UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8,
                                  int firstRow, int rows) {
     auto it = textures_.find(texture);
-    if (it == textures_.end() || width <= 0 || height <= 0 || !rgba8) return;
-    firstRow = std::clamp(firstRow, 0, height);
-    rows = std::clamp(rows, 0, height - firstRow);
-    if (rows == 0) return;
-    glBindTexture(GL_TEXTURE_2D, it->second);
+    if (it == textures_.end() || width <= 0 || height <= 0 || !rows8) return;
+    // Rows past the texture are never sent: the caller's buffer holds `rows`.
+    if (firstRow < 0 || rows <= 0 || firstRow >= height) return;
+    rows = std::min(rows, height - firstRow);
+    glBindTexture(GL_TEXTURE_2D, it->second.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    rgba8 + static_cast<size_t>(firstRow) * static_cast<size_t>(width) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, it->second.coverage ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, rows8);
 }
 
 void GlCanvas::DestroyTexture(TextureHandle texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
-    glDeleteTextures(1, &it->second);
+    glDeleteTextures(1, &it->second.name);
     textures_.erase(it);
 }
 
@@ -97,8 +125,7 @@ void GlCanvas::DrawQuadTurned(const Rect2D& rect, float radians, TextureHandle t
 
 void GlCanvas::Emit(const glm::vec2 (&corners)[4], TextureHandle texture, const glm::vec4& uv,
                     const glm::vec4& color) {
-    GLuint tex = white_;
-    if (auto it = textures_.find(texture); it != textures_.end()) tex = it->second;
+    const TextureHandle tex = textures_.count(texture) ? texture : 0;
     const bool clipped = !clips_.empty();
     const Rect2D clip = clipped ? clips_.back() : Rect2D{};
     if (clipped && (clip.w <= 0 || clip.h <= 0)) return;  // clipped away entirely
@@ -175,7 +202,8 @@ void GlCanvas::DrawBatches(int width, int height, RenderStats& stats) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, b.texture);
+            const auto it = textures_.find(b.texture);
+            glBindTexture(GL_TEXTURE_2D, it != textures_.end() ? it->second.name : white_);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
             stats.triangles += static_cast<int64_t>(b.count / 3);

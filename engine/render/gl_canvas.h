@@ -20,8 +20,9 @@ class GlCanvas : public Canvas2D {
     bool Init(std::string& error);
 
     TextureHandle CreateTexture(int width, int height, const uint8_t* rgba8) override;
+    TextureHandle CreateCoverageTexture(int width, int height, const uint8_t* alpha8) override;
     void UpdateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba8) override;
-    void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rgba8, int firstRow,
+    void UpdateTextureRows(TextureHandle texture, int width, int height, const uint8_t* rows8, int firstRow,
                            int rows) override;
     void DestroyTexture(TextureHandle texture) override;
     void DrawQuad(const Rect2D& rect, TextureHandle texture, const glm::vec4& uv,
@@ -32,6 +33,11 @@ class GlCanvas : public Canvas2D {
     void PopClip() override;
     glm::vec2 size() const override { return size_; }
     size_t queuedQuads() const override { return quads_; }
+    uint64_t textureEpoch() const override { return epoch_; }
+
+    // After a lost context: drops every GL name unfreed (they died with it)
+    // and starts a new epoch; Init then makes the canvas's own objects again.
+    void ForgetContext();
 
     // Draws the queued quads and starts a new queue; Redraw draws the last
     // flushed ones again (a screenshot re-renders a finished frame).
@@ -44,7 +50,7 @@ class GlCanvas : public Canvas2D {
         float x, y, u, v, r, g, b, a;
     };
     struct Batch {
-        GLuint texture;
+        TextureHandle texture;  // resolved when drawn: a lost context leaves no dead GL name here
         bool clipped;
         Rect2D clip;
         size_t first, count;  // vertices
@@ -52,8 +58,13 @@ class GlCanvas : public Canvas2D {
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     GLint screenLoc_ = -1;
-    std::unordered_map<TextureHandle, GLuint> textures_;
-    TextureHandle next_ = 1;
+    struct Texture {
+        GLuint name = 0;
+        bool coverage = false;  // one byte a texel, read as white with it for alpha
+    };
+    std::unordered_map<TextureHandle, Texture> textures_;
+    TextureHandle next_ = 1;  // never reused: a handle from before a loss stays dead
+    uint64_t epoch_ = 0;
     void DrawBatches(int width, int height, RenderStats& stats);
     // Corners in the order top-left, top-right, bottom-right, bottom-left.
     void Emit(const glm::vec2 (&corners)[4], TextureHandle texture, const glm::vec4& uv,

@@ -16,7 +16,11 @@ class NullCanvas : public Canvas2D {
         live_.insert(next_);
         return next_++;
     }
+    TextureHandle CreateCoverageTexture(int width, int height, const uint8_t* alpha8) override {
+        return CreateTexture(width, height, alpha8);  // nothing is read: no RGBA copy
+    }
     void UpdateTexture(TextureHandle, int, int, const uint8_t*) override {}
+    void UpdateTextureRows(TextureHandle, int, int, const uint8_t*, int, int) override {}
     void DestroyTexture(TextureHandle texture) override { live_.erase(texture); }
     // Batched as the GL canvas batches (a new call where the texture or the
     // clip changes), so headless runs count the HUD's draw calls too.

@@ -12,8 +12,12 @@ uint64_t g_renderers = 0;  // main thread only
 // A serial, not the address: a renderer made where an old one was must not
 // take the old one's uploads for its own.
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
-    : backend_(std::move(backend)), serial_(++g_renderers) {
+    : backend_(std::move(backend)), serial_(NewSerial()) {
     Mesh::Watch(this, &Renderer::Released);
+}
+
+uint64_t Renderer::NewSerial() {
+    return ++g_renderers;
 }
 
 Renderer::~Renderer() {
@@ -71,6 +75,7 @@ void Renderer::Render(World& world, int width, int height) {
     backend_->Draw(frame_, stats);
     backend_->DrawCanvas(width, height, stats);
     stats_ = stats;
+    if (reloading_) FinishReload(stats);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -36,6 +37,14 @@ class Renderer {
     // (the chase camera hands it the truck); null = in front of the camera.
     void SetShadowFocus(std::weak_ptr<GameObject> focus) { focus_ = std::move(focus); }
 
+    // The GL context was lost and a new one is current (a phone back from the
+    // background, or a driver told to lose it): the backend makes its GPU
+    // objects again and every mesh is uploaded anew as frames draw it. The
+    // time from `since` to the end of the next frame drawn is logged and kept.
+    bool ReloadGpu(std::chrono::steady_clock::time_point since, std::string& error);
+    // Seconds the last reload took up to its first frame; negative before one.
+    double lastReloadSeconds() const { return lastReloadSeconds_; }
+
     const RenderStats& stats() const { return stats_; }
     Canvas2D& canvas() { return backend_->canvas(); }
     bool draws() const { return backend_->draws(); }
@@ -50,6 +59,8 @@ class Renderer {
 
   private:
     void UploadMeshes(RenderStats& stats);
+    void FinishReload(const RenderStats& stats);
+    static uint64_t NewSerial();
     static void Released(void* self, uint32_t meshId);
 
     std::unique_ptr<RenderBackend> backend_;
@@ -60,6 +71,9 @@ class Renderer {
     std::mutex releasedMutex_;               // meshes may die on a builder's thread
     std::vector<uint32_t> released_;
     std::weak_ptr<GameObject> focus_;
+    bool reloading_ = false;
+    std::chrono::steady_clock::time_point reloadSince_;
+    double lastReloadSeconds_ = -1.0;
 };
 
 // Registers Camera, Light, RenderSettings, MeshRenderer, MeshFilter,

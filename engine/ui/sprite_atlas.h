@@ -33,7 +33,13 @@ class SpriteAtlas {
 
     // `bold` draws the gear letters; without it they are left out.
     void Build(const Font* bold);
-    bool built() const { return !pixels_.empty(); }
+    bool built() const { return width_ > 0; }
+    // The sprites stay known; the pixels go once they are on the GPU, and
+    // Build paints them again the next time they are needed.
+    void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
+    // Takes the pixels of the same atlas painted again; the sprites (which
+    // callers hold pointers into) stay where they are.
+    void AdoptPixels(SpriteAtlas&& painted) { pixels_ = std::move(painted.pixels_); }
 
     const Sprite* Find(std::string_view name) const;
     std::vector<std::string> Names() const;

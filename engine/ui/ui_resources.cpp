@@ -13,7 +13,13 @@ UiResources::~UiResources() {
 }
 
 void UiResources::WaitForAtlas() {
-    if (painting_.valid()) atlas_ = painting_.get();
+    if (!painting_.valid()) return;
+    // Painted again after a lost context: only the pixels are new, and a
+    // sprite found before stays valid.
+    if (atlas_.built())
+        atlas_.AdoptPixels(painting_.get());
+    else
+        atlas_ = painting_.get();
 }
 
 bool UiResources::LoadFonts(const std::string& regular, const std::string& bold) {
@@ -33,17 +39,49 @@ bool UiResources::LoadFonts(const std::string& regular, const std::string& bold)
     return ok;
 }
 
+void UiResources::PaintAtlasAhead() {
+    if (painting_.valid() || !atlas_.pixels().empty()) return;
+    painting_ = std::async(std::launch::async, [this] {
+        SpriteAtlas a;
+        a.Build(&bold_);
+        return a;
+    });
+}
+
 const SpriteAtlas& UiResources::atlas() {
     WaitForAtlas();
     if (!atlas_.built()) atlas_.Build(&bold_);
     return atlas_;
 }
 
+void UiResources::CatchUp(Canvas2D& canvas) {
+    if (canvas.textureEpoch() == epoch_) return;
+    epoch_ = canvas.textureEpoch();
+    atlasTexture_ = 0;
+    std::unordered_map<TextureHandle, TextureHandle> moved;
+    for (Page& p : pages_) {
+        const TextureHandle fresh = canvas.CreateCoverageTexture(kPageSize, kPageSize, p.alpha.data());
+        moved[p.texture] = fresh;
+        p.texture = fresh;
+        p.dirtyFrom = p.dirtyTo = 0;  // the whole page went up
+    }
+    for (auto& [key, g] : glyphs_)
+        if (auto it = moved.find(g.texture); it != moved.end()) g.texture = it->second;
+}
+
 TextureHandle UiResources::AtlasTexture(Canvas2D& canvas) {
+    CatchUp(canvas);
     if (!atlasTexture_ || atlasCanvas_ != &canvas) {
-        const SpriteAtlas& a = atlas();
-        atlasTexture_ = canvas.CreateTexture(a.width(), a.height(), a.pixels().data());
+        atlas();
+        if (atlas_.pixels().empty()) {  // let go after an earlier upload
+            SpriteAtlas painted;
+            painted.Build(&bold_);
+            atlas_.AdoptPixels(std::move(painted));
+        }
+        atlasTexture_ = canvas.CreateTexture(atlas_.width(), atlas_.height(), atlas_.pixels().data());
         atlasCanvas_ = &canvas;
+        // 4 MB the GPU holds now; a lost context paints them again.
+        atlas_.ReleasePixels();
     }
     return atlasTexture_;
 }
@@ -51,6 +89,7 @@ TextureHandle UiResources::AtlasTexture(Canvas2D& canvas) {
 const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int px, uint32_t codepoint) {
     const uint64_t key = (static_cast<uint64_t>(codepoint) << 20) |
                          (static_cast<uint64_t>(px & 0x7FFFF) << 1) | (bold ? 1u : 0u);
+    CatchUp(canvas);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     Glyph g;
@@ -62,11 +101,8 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
         };
         if (pages_.empty() || !fits(pages_.back())) {
             Page p;
-            // White with coverage in alpha: the label's colour tints it.
-            p.rgba.assign(static_cast<size_t>(kPageSize * kPageSize) * 4, 255);
-            for (size_t i = 3; i < p.rgba.size(); i += 4)
-                p.rgba[i] = 0;
-            p.texture = canvas.CreateTexture(kPageSize, kPageSize, p.rgba.data());
+            p.alpha.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
+            p.texture = canvas.CreateCoverageTexture(kPageSize, kPageSize, p.alpha.data());
             pageCanvas_ = &canvas;
             pages_.push_back(std::move(p));
         }
@@ -78,7 +114,7 @@ const UiResources::Glyph& UiResources::GetGlyph(Canvas2D& canvas, bool bold, int
         }
         for (int y = 0; y < bmp.height; ++y)
             for (int x = 0; x < bmp.width; ++x)
-                page.rgba[static_cast<size_t>(((page.y + y) * kPageSize + page.x + x) * 4 + 3)] =
+                page.alpha[static_cast<size_t>((page.y + y) * kPageSize + page.x + x)] =
                     bmp.pixels[static_cast<size_t>(y * bmp.width + x)];
         const float s = 1.0f / kPageSize;
         g.texture = page.texture;
@@ -119,11 +155,13 @@ const TextLayout& UiResources::LayOut(bool bold, std::string_view text, int px, 
 }
 
 void UiResources::Flush(Canvas2D& canvas) {
-    // Only the rows new glyphs went into: a 1024 x 1024 page is 4 MB to send whole.
+    CatchUp(canvas);
+    // Only the rows new glyphs went into: a 1024 x 1024 page is 1 MB to send whole.
     for (Page& p : pages_)
         if (p.dirtyTo > p.dirtyFrom) {
-            canvas.UpdateTextureRows(p.texture, kPageSize, kPageSize, p.rgba.data(), p.dirtyFrom,
-                                     p.dirtyTo - p.dirtyFrom);
+            canvas.UpdateTextureRows(p.texture, kPageSize, kPageSize,
+                                     p.alpha.data() + static_cast<size_t>(p.dirtyFrom) * kPageSize,
+                                     p.dirtyFrom, p.dirtyTo - p.dirtyFrom);
             p.dirtyFrom = p.dirtyTo = 0;
         }
 }
@@ -131,7 +169,7 @@ void UiResources::Flush(Canvas2D& canvas) {
 CacheFreed UiResources::DropGlyphPages() {
     CacheFreed freed{pages_.size(), 0};
     for (const Page& p : pages_) {
-        freed.bytes += p.rgba.capacity();
+        freed.bytes += p.alpha.capacity();
         if (pageCanvas_ && p.texture) pageCanvas_->DestroyTexture(p.texture);
     }
     pages_.clear();
@@ -156,6 +194,7 @@ void UiResources::ForgetTextures() {
     pageCanvas_ = nullptr;
     atlasTexture_ = 0;
     atlasCanvas_ = nullptr;
+    epoch_ = 0;
 }
 
 std::string FindFontFile(const std::string& fileName) {

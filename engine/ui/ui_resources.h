@@ -33,6 +33,9 @@ class UiResources {
     // here when it is not done yet.
     const SpriteAtlas& atlas();
     TextureHandle AtlasTexture(Canvas2D& canvas);
+    // The GL context is about to be made again: the atlas, whose pixels were
+    // let go once on the GPU, is painted on a worker meanwhile.
+    void PaintAtlasAhead();
 
     struct Glyph {
         TextureHandle texture = 0;
@@ -52,7 +55,9 @@ class UiResources {
   private:
     struct Page {
         TextureHandle texture = 0;
-        std::vector<uint8_t> rgba;
+        // Coverage only, here and on the GPU: the texture reads as white with
+        // this for alpha, a quarter of the memory of RGBA.
+        std::vector<uint8_t> alpha;
         int x = 1, y = 1, shelf = 0;
         int dirtyFrom = 0, dirtyTo = 0;  // rows changed since the last upload; empty when equal
     };
@@ -61,12 +66,16 @@ class UiResources {
     void WaitForAtlas();
     CacheFreed DropGlyphPages();
     CacheFreed DropLayouts();
+    // After a lost GL context, the atlas and the glyph pages are made again
+    // from the pixels kept here.
+    void CatchUp(Canvas2D& canvas);
 
     Font regular_, bold_;
     SpriteAtlas atlas_;
     std::future<SpriteAtlas> painting_;  // reads bold_: fonts change only after it is done
     TextureHandle atlasTexture_ = 0;
     Canvas2D* atlasCanvas_ = nullptr;
+    uint64_t epoch_ = 0;  // the canvas's texture epoch the handles here belong to
     std::vector<Page> pages_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, TextLayout> layouts_;

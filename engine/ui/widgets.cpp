@@ -93,11 +93,13 @@ bool UITexture::LoadImage(const std::vector<uint8_t>& encoded) {
 void UITexture::Draw(Painter& painter, const UiNode& node) {
     if (pixels_.empty()) return;
     Canvas2D& canvas = painter.canvas();
-    if (canvas_ != &canvas) texture_ = 0;
+    // Another canvas, or a lost GL context, has none of ours.
+    if (canvas_ != &canvas || epoch_ != canvas.textureEpoch()) texture_ = 0;
     if (!texture_ || uploaded_ != version_) {
         if (texture_) canvas.DestroyTexture(texture_);
         texture_ = canvas.CreateTexture(width_, height_, pixels_.data());
         canvas_ = &canvas;
+        epoch_ = canvas.textureEpoch();
         uploaded_ = version_;
     }
     glm::vec2 min = node.min, size = node.size;

@@ -100,6 +100,7 @@ class UITexture : public Graphic {
     uint64_t version_ = 0, uploaded_ = 0;
     TextureHandle texture_ = 0;
     Canvas2D* canvas_ = nullptr;
+    uint64_t epoch_ = 0;  // the canvas's texture epoch texture_ belongs to
 };
 
 // A horizontal bar filled to `value` (0..1).

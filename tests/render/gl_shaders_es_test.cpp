@@ -4,6 +4,7 @@
 // without a phone and without a display.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,9 @@ TEST(GlShaders, EveryProgramIsValidGlslEs300) {
     const std::string tool = OFFROAD_GLSLANG;
     ASSERT_TRUE(!tool.empty() && tool.find("NOTFOUND") == std::string::npos)
         << "glslangValidator is missing: ./setup installs glslang-tools";
-    const fs::path dir = fs::path(::testing::TempDir()) / "offroad-shaders";
+    // One folder per run: suites of other checkouts may run beside this one,
+    // and the last one done removes its folder.
+    const fs::path dir = fs::path(::testing::TempDir()) / ("offroad-shaders-" + std::to_string(getpid()));
     fs::create_directories(dir);
     int checked = 0;
     for (const eng::gl::ProgramSource& program : eng::gl::AllPrograms()) {

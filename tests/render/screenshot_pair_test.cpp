@@ -1,7 +1,8 @@
-// Pairs of screenshots of one scene, drawn through a GL 3.3 core context and
-// through an OpenGL ES 3.0 one (see gles_compare.cmake, which sets
-// OFFROAD_SCREENSHOT_PAIRS to "core.png=es.png;..."). A phone draws through
-// the second: the two must show the same picture, give or take rounding.
+// Pairs of screenshots of one scene that must show the same picture: drawn
+// through a GL 3.3 core context and through an OpenGL ES 3.0 one, give or
+// take rounding (gles_compare.cmake sets OFFROAD_SCREENSHOT_PAIRS to
+// "core.png=es.png;..."; a phone draws through the second), and drawn with
+// the GL context kept and lost (context_loss_compare.cmake).
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -25,28 +26,33 @@ bool Load(const std::string& path, Picture& pic) {
     return pic.px != nullptr;
 }
 
-TEST(ScreenshotPair, GlesDrawsWhatDesktopGlDraws) {
-    const char* pairs = std::getenv("OFFROAD_SCREENSHOT_PAIRS");
-    if (!pairs) GTEST_SKIP() << "run by gles_compare.cmake";
+// Compares each "a.png=b.png" pair listed in `variable`; false when the
+// variable is not set (the test is then skipped).
+bool ComparePairs(const char* variable, double maxMean, double maxShare) {
+    const char* pairs = std::getenv(variable);
+    if (!pairs) return false;
     std::stringstream list(pairs);
     std::string pair;
     int compared = 0;
     while (std::getline(list, pair, ';')) {
         const size_t eq = pair.find('=');
-        ASSERT_NE(eq, std::string::npos) << pair;
-        const std::string corePath = pair.substr(0, eq), esPath = pair.substr(eq + 1);
-        Picture core, es;
-        ASSERT_TRUE(Load(corePath, core)) << "cannot read " << corePath;
-        ASSERT_TRUE(Load(esPath, es)) << "cannot read " << esPath;
-        ASSERT_EQ(core.w, es.w);
-        ASSERT_EQ(core.h, es.h);
-        const size_t pixels = static_cast<size_t>(core.w) * core.h;
+        EXPECT_NE(eq, std::string::npos) << pair;
+        if (eq == std::string::npos) continue;
+        const std::string firstPath = pair.substr(0, eq), secondPath = pair.substr(eq + 1);
+        Picture first, second;
+        EXPECT_TRUE(Load(firstPath, first)) << "cannot read " << firstPath;
+        EXPECT_TRUE(Load(secondPath, second)) << "cannot read " << secondPath;
+        if (!first.px || !second.px) continue;
+        EXPECT_EQ(first.w, second.w);
+        EXPECT_EQ(first.h, second.h);
+        if (first.w != second.w || first.h != second.h) continue;
+        const size_t pixels = static_cast<size_t>(first.w) * first.h;
         double sum = 0.0;
         size_t differing = 0;
         for (size_t i = 0; i < pixels; ++i) {
             int worst = 0;
             for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(core.px.get()[i * 3 + c] - es.px.get()[i * 3 + c]);
+                const int d = std::abs(first.px.get()[i * 3 + c] - second.px.get()[i * 3 + c]);
                 sum += d;
                 worst = std::max(worst, d);
             }
@@ -55,13 +61,27 @@ TEST(ScreenshotPair, GlesDrawsWhatDesktopGlDraws) {
         const double mean = sum / (3.0 * static_cast<double>(pixels));
         const double share = static_cast<double>(differing) / static_cast<double>(pixels);
         // The figures go into the log: they are what the phone build is judged by.
-        std::printf("%s: mean difference %.3f of 255, %.3f%% of pixels off by more than 24\n", esPath.c_str(),
-                    mean, share * 100.0);
-        EXPECT_LT(mean, 1.0) << esPath;
-        EXPECT_LT(share, 0.01) << esPath;
+        std::printf("%s: mean difference %.3f of 255, %.3f%% of pixels off by more than 24\n",
+                    secondPath.c_str(), mean, share * 100.0);
+        EXPECT_LE(mean, maxMean) << secondPath;
+        EXPECT_LE(share, maxShare) << secondPath;
         ++compared;
     }
     EXPECT_GT(compared, 0);
+    return true;
+}
+
+TEST(ScreenshotPair, GlesDrawsWhatDesktopGlDraws) {
+    if (!ComparePairs("OFFROAD_SCREENSHOT_PAIRS", 1.0, 0.01)) GTEST_SKIP() << "run by gles_compare.cmake";
+}
+
+// The same moment drawn with the context kept and after it was lost and
+// made again (context_loss_compare.cmake): one driver, one API, so nothing
+// but a resource the reload got wrong can differ; even a few glyphs or a
+// small texture left white would show.
+TEST(ScreenshotPair, ContextLossRedrawsTheSameFrame) {
+    if (!ComparePairs("OFFROAD_CONTEXT_LOSS_PAIRS", 0.05, 0.0005))
+        GTEST_SKIP() << "run by context_loss_compare.cmake";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // button darkening what it shows, text as one quad per visible glyph.
 
 #include <glm/trigonometric.hpp>
+#include <set>
 
 #include "engine/ui/font.h"
 #include "tests/ui/ui_fixture.h"
@@ -18,7 +19,9 @@ class RecordingCanvas : public Canvas2D {
         float turn = 0.0f;  // radians, counter-clockwise on screen
     };
     TextureHandle CreateTexture(int w, int h, const uint8_t*) override {
-        return w > 0 && h > 0 ? ++next_ : 0;
+        if (w <= 0 || h <= 0) return 0;
+        live.insert(++next_);
+        return next_;
     }
     void UpdateTexture(TextureHandle, int, int, const uint8_t*) override { ++updates; }
     void UpdateTextureRows(TextureHandle, int, int h, const uint8_t*, int first, int rows) override {
@@ -39,11 +42,19 @@ class RecordingCanvas : public Canvas2D {
     void PopClip() override {}
     glm::vec2 size() const override { return {1920, 1080}; }
     size_t queuedQuads() const override { return quads.size(); }
+    uint64_t textureEpoch() const override { return epoch; }
+    // What a lost GL context does: every texture made so far is gone.
+    void LoseTextures() {
+        live.clear();
+        ++epoch;
+    }
 
     std::vector<Quad> quads;
     std::vector<Rect2D> clips;
     int updates = 0;
     int rowsSent = 0;
+    std::set<TextureHandle> live;
+    uint64_t epoch = 0;
 
   private:
     TextureHandle next_ = 0;
@@ -55,6 +66,8 @@ class UiDraw : public UiTest {
         const std::string regular = FindFontFile("DejaVuSans.ttf");
         fonts = ui.resources().LoadFonts(regular, FindFontFile("DejaVuSans-Bold.ttf"));
     }
+    // Pictures free their textures on the canvas as they go: before it goes.
+    ~UiDraw() override { world.Shutdown(); }
     void Draw() {
         canvas2d.quads.clear();
         canvas2d.clips.clear();
@@ -227,6 +240,38 @@ TEST_F(UiDraw, TextIsOneQuadPerVisibleGlyphFromOneAtlasPage) {
     Draw();
     EXPECT_GT(canvas2d.rowsSent, rows);
     EXPECT_LT(canvas2d.rowsSent - rows, 200);
+}
+
+// After a lost GL context the atlas, the glyph page and a picture are made
+// again by their owners: every quad names a texture that exists now, and a
+// glyph rasterised before the loss still draws from the new page.
+TEST_F(UiDraw, AfterALostContextEveryQuadDrawsFromATextureMadeAgain) {
+    if (!fonts) GTEST_SKIP() << "DejaVu Sans is not installed";
+    ObjectRef caption = Rect("Caption", {0.5f, 0.8f}, {0.5f, 0.8f}, {0, 0}, {800, 100});
+    caption->AddComponent<Label>()->text = "Level 07";
+    ObjectRef coin = Rect("Coin", {0.2f, 0.5f}, {0.2f, 0.5f}, {0, 0}, {100, 100});
+    coin->AddComponent<Sprite>()->sprite = "coin";
+    ObjectRef picture = Rect("Picture", {0.8f, 0.5f}, {0.8f, 0.5f}, {0, 0}, {64, 64});
+    picture->AddComponent<UITexture>()->SetPixels(2, 2, std::vector<uint8_t>(16, 200));
+    auto drawnFromLive = [&] {
+        size_t dead = 0;
+        for (const auto& q : canvas2d.quads)
+            if (q.texture != 0 && !canvas2d.live.count(q.texture)) ++dead;
+        return dead;
+    };
+    Draw();
+    const size_t quads = canvas2d.quads.size();
+    ASSERT_EQ(quads, 7u + 1u + 1u);
+    EXPECT_EQ(drawnFromLive(), 0u);
+
+    canvas2d.LoseTextures();
+    Draw();
+    EXPECT_EQ(canvas2d.quads.size(), quads);
+    EXPECT_EQ(drawnFromLive(), 0u) << "a quad names a texture of the lost context";
+    // Glyphs new since the loss go onto the page made again, not a dead one.
+    caption->GetComponent<Label>()->text = "Level 07 WQ";
+    Draw();
+    EXPECT_EQ(drawnFromLive(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+# Draws the menu, the level screen and a numbered level in a window twice,
+# through GL 3.3 core and through OpenGL ES 3.0: once straight through, once
+# with the GL context lost and made again a second before the picture. Game
+# time is fixed per frame, so the two runs show the same moment and every
+# difference is something the reload got wrong (a texture left white, a mesh
+# missing, a glyph page empty, the shadow map gone).
+include(${CMAKE_CURRENT_LIST_DIR}/../windowed_env.cmake)
+set(ENV{MESA_GLES_VERSION_OVERRIDE} 3.0)
+set(pairs "")
+foreach(scene Main Game T1_40)
+  foreach(api core es3)
+    set(settings ${TMP}/context_loss_${api}.json)
+    file(WRITE ${settings} "{\"window\": {\"width\": 1280, \"height\": 720, \"gl\": \"${api}\"}}\n")
+    foreach(run kept lost)
+      set(shot ${TMP}/context_loss_${scene}_${api}_${run}.png)
+      set(script ${TMP}/context_loss_${scene}_${api}_${run}.scn)
+      if(run STREQUAL lost)
+        set(loss "app contextloss")
+      else()
+        set(loss "")
+      endif()
+      # The menu's tip is drawn from a source no seed reaches: hidden in both runs.
+      set(still "")
+      if(scene STREQUAL Main)
+        set(still "call /Canvas/CarSelection/Tips.SetActive false")
+      endif()
+      file(WRITE ${script} "load ${scene}\n${still}\nframes 60\n${loss}\nframes 60\nscreenshot ${shot}\n")
+      file(REMOVE ${shot})
+      execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${OFFROAD} --fresh --settings ${settings}
+                              --dt 0.0166667 --seed 7 --scenario ${script}
+                      WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+      if(NOT rc EQUAL 0 OR NOT EXISTS ${shot})
+        message(FATAL_ERROR "${scene} through ${api}, context ${run}: exit ${rc}, no picture\n${out}${err}")
+      endif()
+      if(api STREQUAL es3 AND NOT "${out}${err}" MATCHES "GL OpenGL ES")
+        message(FATAL_ERROR "${scene}: no OpenGL ES context was made\n${out}${err}")
+      endif()
+      if(run STREQUAL lost)
+        if(NOT "${out}${err}" MATCHES "render: GPU resources reloaded in [0-9.]+ ms")
+          message(FATAL_ERROR "${scene} through ${api}: no reload was logged\n${out}${err}")
+        endif()
+        string(REGEX MATCH "GPU resources reloaded in [^\n]*" line "${out}${err}")
+        message("${scene} through ${api}: ${line}")
+      endif()
+    endforeach()
+    list(APPEND pairs "${TMP}/context_loss_${scene}_${api}_kept.png=${TMP}/context_loss_${scene}_${api}_lost.png")
+  endforeach()
+endforeach()
+set(ENV{OFFROAD_CONTEXT_LOSS_PAIRS} "${pairs}")
+execute_process(COMMAND ${CHECK} --gtest_filter=ScreenshotPair.*
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the pictures differ\n${err}")
+endif()
