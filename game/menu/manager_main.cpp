@@ -82,8 +82,9 @@ void Manager_Main::Start() {
         ShowAll(protips, false);
         // Never the last tip, as the game always did; a single tip still shows.
         const int top = std::max(0, static_cast<int>(protips.size()) - 2);
-        static std::mt19937 rng{std::random_device{}()};
-        Show(protips[static_cast<size_t>(std::uniform_int_distribution<int>(0, top)(rng))], true);
+        // The world's numbers, so a run with --seed shows the same tip every time.
+        Show(protips[static_cast<size_t>(std::uniform_int_distribution<int>(0, top)(world().random()))],
+             true);
     }
     if (GameState::GetInt(keys::Tuning) == 1) {
         eng::log::Info(std::to_string(GameState::GetInt(keys::Tuning)));
