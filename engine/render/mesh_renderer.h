@@ -43,6 +43,7 @@ class MeshFilter : public Component {
 //   "wheel"     a tyre with a hub, axle along X; size.x = width, size.y/z = diameter;
 //               drawn with "tyre_clean" when no texture is set
 //   "plane"     in XZ facing +Y; size.x/z = extents (size.y unused)
+//   "ceiling"   as "plane" but facing -Y, lit as if it faced +Y (a cloud layer)
 // The layer is the object's layer (GameObject::layer), matched against a
 // camera's culling mask.
 class MeshRenderer : public Component {

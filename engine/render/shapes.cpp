@@ -109,6 +109,15 @@ Mesh MakePlane(int cells) {
     return m;
 }
 
+Mesh MakeCeiling() {
+    Mesh m = MakePlane(1);
+    // Turned to face down but lit as its top: a cloud layer seen from the
+    // ground takes the sun and the sky, not the shade under it.
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+        std::swap(m.indices[i + 1], m.indices[i + 2]);
+    return m;
+}
+
 Mesh MakeCylinder(int segments) {
     return Lathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, segments);
 }
@@ -178,6 +187,7 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name) {
         std::map<std::string, std::shared_ptr<Mesh>, std::less<>> s;
         s["box"] = std::make_shared<Mesh>(MakeBox());
         s["plane"] = std::make_shared<Mesh>(MakePlane(1));
+        s["ceiling"] = std::make_shared<Mesh>(MakeCeiling());
         s["cylinder"] = std::make_shared<Mesh>(MakeCylinder(16));
         s["cone"] = std::make_shared<Mesh>(MakeCone(16));
         s["sphere"] = std::make_shared<Mesh>(MakeSphere(16, 10));

@@ -14,6 +14,8 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name);
 // Generators behind them, for builders that want other proportions.
 Mesh MakeBox();
 Mesh MakePlane(int cells = 1);
+// A unit plane in XZ seen from below, with normals up (clouds, a canopy).
+Mesh MakeCeiling();
 Mesh MakeCylinder(int segments = 16);
 Mesh MakeCone(int segments = 16);
 Mesh MakeSphere(int segments = 16, int rings = 10);

@@ -219,6 +219,16 @@ Image Make(std::string_view name) {
             if (crack < 0.02f) c = Scale(c, 0.6f);
             return c;
         });
+    if (name == "clouds")
+        return Paint([](float u, float v) {
+            // Puffs of white with grey bellies on clear sky (alpha 0), tiling
+            // so a layer can drift across a sheet without a seam.
+            const float n = Fbm(u, v, 4, 5, 111);
+            const float cover = std::clamp((n - 0.47f) * 5.0f, 0.0f, 1.0f);
+            const float belly = Fbm(u, v, 8, 3, 113);
+            const float k = 0.86f + 0.14f * std::clamp((n - 0.5f) * 4.0f, 0.0f, 1.0f) - belly * 0.10f;
+            return Rgba{k, k, k * 1.02f, cover};
+        });
     if (name == "tyre_tread")
         return Paint([](float u, float v) {
             const float t = Tread(u, v);
@@ -271,7 +281,7 @@ const std::vector<std::string>& ProceduralTextureNames() {
     static const std::vector<std::string> names = {
         "white",      "checker",    "sand",       "mud",        "water",       "ice",        "gravel",
         "grass",      "tyre_tread", "tyre_clean", "tyre_muddy", "tyre_chains", "body_mud_0", "body_mud_1",
-        "body_mud_2", "body_mud_3", "dirt",       "mud_ruts",   "snow_packed", "rock"};
+        "body_mud_2", "body_mud_3", "dirt",       "mud_ruts",   "snow_packed", "rock",       "clouds"};
     return names;
 }
 

@@ -18,6 +18,7 @@ struct Image {
 //   ground:  "sand", "mud", "water", "ice", "gravel", "grass"
 //   tyres:   "tyre_tread", "tyre_chains", "tyre_clean", "tyre_muddy"
 //   body mud decals, clean to muddiest: "body_mud_0" .. "body_mud_3"
+//   sky:     "clouds" (white with alpha, clear between the puffs)
 //   helpers: "white", "checker"
 const std::vector<std::string>& ProceduralTextureNames();
 // A texture by number, so a frame never looks one up by name: 0 = none,

@@ -23,6 +23,7 @@
 #include "game/content/static_props.h"
 #include "game/content/surfaces.h"
 #include "game/level/distance_to_finish.h"
+#include "game/level/effects/scene_decorations.h"
 #include "game/level/ground/region_look.h"
 #include "game/level/level_time_up.h"
 #include "game/level/level_timers.h"
@@ -351,7 +352,12 @@ void LevelBuilder::Patch(const LevelPatch& patch) {
     look.texture = surface.texture;
     look.color = surface.tint;
     look.castShadows = false;
-    look.isStatic = true;
+    // A ford's water runs across the road (u is across), so it stays out of
+    // the merged static meshes; every other sheet lies still.
+    if (patch.tag == surface_tag::kWater)
+        look.gameObject().AddComponent<Offset_>()->Speed = 0.002f;
+    else
+        look.isStatic = true;
 }
 
 void LevelBuilder::Prop(const LevelProp& prop) {

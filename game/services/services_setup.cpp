@@ -5,6 +5,7 @@
 #include "game/services/cloud_api.h"
 #include "game/services/gui_update_system.h"
 #include "game/services/pelmar_ads_manager.h"
+#include "game/services/promo_picture.h"
 #include "game/services/rating.h"
 #include "game/services/remote_config_loader.h"
 #include "game/services/rewarded_video_script.h"
@@ -27,6 +28,7 @@ void RegisterServiceTypes(eng::Registry& registry) {
     GUIRateUsToglePanel::Register(registry);
     GUIExitSystem::Register(registry);
     crosspromoScript::Register(registry);
+    PromoPicture::Register(registry);
     NativeMessage::Register(registry);
     PlatformTogle::Register(registry);
     TavrixScreenShoot::Register(registry);

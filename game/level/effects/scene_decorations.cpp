@@ -58,6 +58,10 @@ void PIN::Start() {
     game::Show(PINGroup, false);
 }
 
+void PIN::Toggle() {
+    if (PINGroup) game::Show(PINGroup, !PINGroup->activeSelf());
+}
+
 void RegisterSceneDecorations(eng::Registry& registry) {
     registry.Register<ScrollUV_Clouds>("ScrollUV_Clouds")
         .Field("horizontalScrollSpeed", &ScrollUV_Clouds::horizontalScrollSpeed)
@@ -69,5 +73,5 @@ void RegisterSceneDecorations(eng::Registry& registry) {
     registry.Register<SelfDestroy>("SelfDestroy").Op("deactivate", &SelfDestroy::deactivate);
     registry.Register<AnimFalse>("AnimFalse").Op("False_", &AnimFalse::False_);
     registry.Register<Offset_>("Offset_").Field("Speed", &Offset_::Speed);
-    registry.Register<PIN>("PIN").Field("PINGroup", &PIN::PINGroup);
+    registry.Register<PIN>("PIN").Field("PINGroup", &PIN::PINGroup).Op("Toggle", &PIN::Toggle);
 }

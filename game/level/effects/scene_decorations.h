@@ -65,6 +65,8 @@ class PIN : public eng::Component {
     eng::ObjectRef PINGroup;
 
     void Start() override;
+    // For the pin's own button: a tap shows the group, another hides it.
+    void Toggle();
 };
 
 void RegisterSceneDecorations(eng::Registry& registry);
