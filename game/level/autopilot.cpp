@@ -9,6 +9,8 @@
 #include "engine/data/registry.h"
 #include "engine/input/keyboard.h"
 #include "engine/physics/rigidbody.h"
+#include "game/content/surfaces.h"
+#include "game/level/ground/ground_change.h"
 #include "game/level/input_manager.h"
 #include "game/level/level_car_loader.h"
 #include "game/level/route_path.h"
@@ -46,6 +48,16 @@ std::span<const glm::vec3> Autopilot::Route() {
         return {&finishPoint_, 1};
     }
     return {};
+}
+
+bool Autopilot::Wading() {
+    std::shared_ptr<GroundChange> ground = ground_.lock();
+    if (!ground || !ground->alive() || !ground->gameObject().activeInHierarchy()) {
+        GroundChange* found = GroundChange::Of(world());
+        ground = found ? std::static_pointer_cast<GroundChange>(found->shared_from_this()) : nullptr;
+        ground_ = ground;
+    }
+    return ground && ground->groundname == surface_tag::kWater;
 }
 
 void Autopilot::Release() {
@@ -144,9 +156,12 @@ void Autopilot::Update() {
     const float bend = std::min(1.0f, std::abs(angle) / 0.8f);
     float wanted = cruiseSpeed + (bendSpeed - cruiseSpeed) * bend;
     if (haul_.SpeedCap() > 0.0f) wanted = std::min(wanted, haul_.SpeedCap());
+    // In a ford a careful driver keeps the pedal down instead of lifting off
+    // and on: the revs stay up, and the water washes the mud off only while
+    // the wheels are driven.
     if (speed > wanted + 2.0f)
         hud->brake_down();
-    else if (speed > wanted)
+    else if (speed > wanted && !Wading())
         hud->Brake_Accel_Release();
     else
         hud->accel_down();

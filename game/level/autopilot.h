@@ -11,6 +11,7 @@ namespace eng {
 class Registry;
 }
 class FinishDedect;
+class GroundChange;
 class RoutePath;
 
 // Drives the current level like a player: it only presses the HUD's pedal
@@ -37,11 +38,13 @@ class Autopilot : public eng::Component {
 
   private:
     std::span<const glm::vec3> Route();
+    bool Wading();
     void Release();
     // Held between frames so the scene is searched only when the level's
     // route or finish line has gone or been switched off.
     std::weak_ptr<RoutePath> path_;
     std::weak_ptr<FinishDedect> finish_;
+    std::weak_ptr<GroundChange> ground_;
     bool loop_ = false;            // the route's last point leads on to its first
     glm::vec3 finishPoint_{0.0f};  // the one-point route when the level has no path
     float stuckTime_ = 0.0f;       // s spent slow while asking for throttle
