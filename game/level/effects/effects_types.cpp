@@ -6,6 +6,7 @@
 #include "game/level/effects/npc_generater.h"
 #include "game/level/effects/scene_decorations.h"
 #include "game/level/effects/skidmarks.h"
+#include "game/level/effects/start_line_banner.h"
 #include "game/level/effects/wheel_skid.h"
 
 void RegisterEffectsTypes(eng::Registry& registry) {
@@ -16,4 +17,5 @@ void RegisterEffectsTypes(eng::Registry& registry) {
     CarComponents::Register(registry);
     NpcGenerater::Register(registry);
     RegisterSceneDecorations(registry);
+    StartLineBanner::Register(registry);
 }
