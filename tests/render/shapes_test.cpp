@@ -100,6 +100,23 @@ TEST(BuiltinShapes, PlaneFacesUpAndUnknownNamesHaveNoMesh) {
     EXPECT_EQ(BuiltinMesh(""), nullptr);
 }
 
+// Seen from below through back-face culling, yet lit like the plane's top:
+// a cloud layer that faced up would vanish, one with normals down would sit
+// in its own shade.
+TEST(BuiltinShapes, CeilingFacesDownWithNormalsUp) {
+    auto ceiling = BuiltinMesh("ceiling");
+    ASSERT_NE(ceiling, nullptr);
+    ASSERT_FALSE(ceiling->indices.empty());
+    for (const auto& n : ceiling->normals)
+        EXPECT_NEAR(n.y, 1.0f, 1e-6f);
+    for (size_t i = 0; i + 2 < ceiling->indices.size(); i += 3) {
+        const glm::vec3 a = ceiling->positions[ceiling->indices[i]];
+        const glm::vec3 b = ceiling->positions[ceiling->indices[i + 1]];
+        const glm::vec3 c = ceiling->positions[ceiling->indices[i + 2]];
+        EXPECT_LT(glm::cross(b - a, c - a).y, 0.0f) << "triangle " << i / 3;
+    }
+}
+
 TEST(BuiltinShapes, WheelTurnsAboutX) {
     auto wheel = BuiltinMesh("wheel");
     const glm::vec3 lo = wheel->boundsMin(), hi = wheel->boundsMax();
