@@ -17,7 +17,8 @@ class RoutePath;
 // Drives the current level like a player: it only presses the HUD's pedal
 // and steering handlers, so the input ramps and everything behind them apply
 // exactly as for a finger. It follows the level's RoutePath (or heads for the
-// finish line when there is none), slows for bends, backs out when stuck, and
+// finish line when there is none), slows for bends, keeps the pedal down
+// through water (so a ford washes the truck), backs out when stuck, and
 // presses the reset button when that does not help or the truck is on its roof.
 // A looping route (an open map's track) is driven round and round.
 // Scripts switch it with `autopilot on/off`; F8 toggles it in a windowed run.
