@@ -69,8 +69,10 @@ void BM_ChallengeFrameWinch(benchmark::State& state) {
     if (!winch || !FramesUntil(*app, 60 * 60, [&] { return winch->pulling; })) {
         state.SkipWithError("the winch never pulled");
     } else {
-        // Slowed to a crawl, so the rope stays out for every measured frame.
+        // Slowed to a crawl, so the rope stays out for every measured frame;
+        // the autopilot lets go, or it would reach for the next post meanwhile.
         winch->currentCar->GetComponent<MoveTowardsObject>()->speed = 0.05f;
+        Autopilot::Engage(false);
         Measure(state, *app, 0);
         if (!winch->pulling) state.SkipWithError("the rope came down while measured");
     }

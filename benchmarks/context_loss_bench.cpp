@@ -48,20 +48,7 @@ int HeaviestLevel() {
     options.headless = true;
     options.fresh = true;
     auto app = MakeGameApp(options);
-    if (!app) return 0;
-    eng::FrameData frame;
-    int heaviest = 0, heaviestCalls = -1, levels = 1;
-    for (int level = 0; level < levels; ++level) {
-        GameState::SetInt(keys::CurLev, level);
-        if (!app->world().LoadSceneNow(scenes::Game)) break;
-        if (InputManager_::im) levels = static_cast<int>(InputManager_::im->All_Levels.size());
-        for (int i = 0; i < 20; ++i)
-            app->Frame();
-        eng::BuildFrame(app->world(), 1280, 720, frame);
-        const int calls = eng::CountSceneDraws(frame).drawCalls;
-        if (calls > heaviestCalls) heaviestCalls = calls, heaviest = level;
-    }
-    return heaviest;
+    return app ? HeaviestGameLevel(*app) : 0;
 }
 
 }  // namespace

@@ -85,19 +85,9 @@ void PrintQualityTiers() {
     options.fresh = true;
     auto app = MakeGameApp(options);
     if (!app) return;
+    eng::SetRenderTier(eng::RenderTier::High);
+    const int heaviest = HeaviestGameLevel(*app);
     eng::FrameData frame;
-    int heaviest = 0, heaviestCalls = -1, levels = 1;
-    for (int level = 0; level < levels; ++level) {
-        GameState::SetInt(keys::CurLev, level);
-        if (!app->world().LoadSceneNow(scenes::Game)) break;
-        if (InputManager_::im) levels = static_cast<int>(InputManager_::im->All_Levels.size());
-        for (int i = 0; i < 20; ++i)
-            app->Frame();
-        eng::SetRenderTier(eng::RenderTier::High);
-        eng::BuildFrame(app->world(), 1280, 720, frame);
-        const eng::RenderStats st = eng::CountSceneDraws(frame);
-        if (st.drawCalls > heaviestCalls) heaviestCalls = st.drawCalls, heaviest = level;
-    }
     GameState::SetInt(keys::CurLev, heaviest);
     app->world().LoadSceneNow(scenes::Game);
     for (int i = 0; i < 20; ++i)

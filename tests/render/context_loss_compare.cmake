@@ -5,6 +5,7 @@
 # difference is something the reload got wrong (a texture left white, a mesh
 # missing, a glyph page empty, the shadow map gone).
 include(${CMAKE_CURRENT_LIST_DIR}/../windowed_env.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/compare_pairs.cmake)
 set(ENV{MESA_GLES_VERSION_OVERRIDE} 3.0)
 set(pairs "")
 foreach(scene Main Game T1_40)
@@ -19,12 +20,7 @@ foreach(scene Main Game T1_40)
       else()
         set(loss "")
       endif()
-      # The menu's tip is drawn from a source no seed reaches: hidden in both runs.
-      set(still "")
-      if(scene STREQUAL Main)
-        set(still "call /Canvas/CarSelection/Tips.SetActive false")
-      endif()
-      file(WRITE ${script} "load ${scene}\n${still}\nframes 60\n${loss}\nframes 60\nscreenshot ${shot}\n")
+      file(WRITE ${script} "load ${scene}\nframes 60\n${loss}\nframes 60\nscreenshot ${shot}\n")
       file(REMOVE ${shot})
       execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${OFFROAD} --fresh --settings ${settings}
                               --dt 0.0166667 --seed 7 --scenario ${script}
@@ -46,10 +42,4 @@ foreach(scene Main Game T1_40)
     list(APPEND pairs "${TMP}/context_loss_${scene}_${api}_kept.png=${TMP}/context_loss_${scene}_${api}_lost.png")
   endforeach()
 endforeach()
-set(ENV{OFFROAD_CONTEXT_LOSS_PAIRS} "${pairs}")
-execute_process(COMMAND ${CHECK} --gtest_filter=ScreenshotPair.*
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${out}")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the pictures differ\n${err}")
-endif()
+compare_screenshot_pairs(OFFROAD_CONTEXT_LOSS_PAIRS "${pairs}")

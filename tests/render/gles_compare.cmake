@@ -3,6 +3,7 @@
 # later ES feature fails here as it would on a phone), with game time fixed
 # per frame so both runs show the same moment, then compares the pictures.
 include(${CMAKE_CURRENT_LIST_DIR}/../windowed_env.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/compare_pairs.cmake)
 set(ENV{MESA_GLES_VERSION_OVERRIDE} 3.0)
 set(pairs "")
 foreach(scene Main Game T1_40)
@@ -23,10 +24,4 @@ foreach(scene Main Game T1_40)
   endforeach()
   list(APPEND pairs "${TMP}/gles_compare_${scene}_core.png=${TMP}/gles_compare_${scene}_es3.png")
 endforeach()
-set(ENV{OFFROAD_SCREENSHOT_PAIRS} "${pairs}")
-execute_process(COMMAND ${CHECK} --gtest_filter=ScreenshotPair.*
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${out}")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the pictures differ\n${err}")
-endif()
+compare_screenshot_pairs(OFFROAD_SCREENSHOT_PAIRS "${pairs}")
