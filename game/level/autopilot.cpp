@@ -158,10 +158,11 @@ void Autopilot::Update() {
     if (haul_.SpeedCap() > 0.0f) wanted = std::min(wanted, haul_.SpeedCap());
     // In a ford a careful driver keeps the pedal down instead of lifting off
     // and on: the revs stay up, and the water washes the mud off only while
-    // the wheels are driven.
+    // the wheels are driven. With crates behind, the speed cap comes first.
+    const bool hauling = haul_.SpeedCap() > 0.0f;
     if (speed > wanted + 2.0f)
         hud->brake_down();
-    else if (speed > wanted && !Wading())
+    else if (speed > wanted && (hauling || !Wading()))
         hud->Brake_Accel_Release();
     else
         hud->accel_down();
