@@ -184,6 +184,7 @@ bool App::OpenStore() {
 
 bool App::Init() {
     SetUpAllocator();
+    AudioSystem::Prepare();
     if (!options_.scenario.empty()) capture_ = std::make_unique<log::Capture>();
     const std::string assets = AssetsDir();
     if (!settings_.Layer(assets + "/settings.json", true)) {

@@ -27,6 +27,10 @@ bool WindowDriver::SaveScreenshot(const std::string&, std::string& error) {
     error = "built without a window";
     return false;
 }
+bool WindowDriver::LoseContext(App&, std::string& error) {
+    error = "built without a window";
+    return false;
+}
 // Never reached: Open makes no driver to ask.
 Renderer& WindowDriver::renderer() {
     std::abort();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,7 @@ constexpr int kSampleRate = 44100;
 // process opens and closes the game many times.
 struct Library {
     std::vector<std::shared_ptr<const AudioClip>> effects;
+    std::future<std::vector<AudioClip>> synthesizing;  // the effects, made while the game sets up
     std::mutex mutex;  // guards `composed` between the composer and the game thread
     std::vector<std::shared_ptr<const AudioClip>> composed;
     std::atomic<bool> cancel{false};
@@ -41,10 +43,17 @@ struct Library {
 
     // The tunes are composed only for a process that can play them: a headless
     // run (tests, benchmarks, soaks) never pays their time or memory.
+    void Prepare() {
+        if (effects.empty() && !synthesizing.valid())
+            synthesizing = std::async(std::launch::async, [] { return SynthesizeEffects(kSampleRate); });
+    }
+
     void Start(bool withMusic) {
-        if (effects.empty())
-            for (AudioClip& c : SynthesizeEffects(kSampleRate))
+        if (effects.empty()) {
+            Prepare();
+            for (AudioClip& c : synthesizing.get())
                 effects.push_back(std::make_shared<const AudioClip>(std::move(c)));
+        }
         if (!withMusic || composer.joinable()) return;
         composer = std::thread([this] {
 #ifdef __linux__
@@ -134,6 +143,10 @@ void ApplySilence(State& s) {
 }
 
 }  // namespace
+
+void AudioSystem::Prepare() {
+    S().library.Prepare();
+}
 
 Mixer* AudioSystem::Open(bool headless) {
     State& s = S();

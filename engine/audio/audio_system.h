@@ -15,6 +15,9 @@ class Mixer;
 // the end of the frame in which they are ready (the music deck waits for them).
 class AudioSystem {
   public:
+    // Starts making the sound effects on a worker, so that the window and the
+    // store open meanwhile; Open waits for them. Optional.
+    static void Prepare();
     // Opens the device and a fresh mixer; the same mixer when already open.
     static Mixer* Open(bool headless);
     // Closes the device and drops the mixer once every Open has been closed.
