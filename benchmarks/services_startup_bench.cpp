@@ -7,8 +7,6 @@
 //
 //   services_startup_bench [--runs N]
 #include <httplib.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,18 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/child_start.h"
 #include "benchmarks/game_app.h"
 #include "engine/core/log.h"
 
-extern char** environ;
-
 namespace {
-
-long long NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
 
 constexpr int kFrames = 180;
 
@@ -59,33 +50,11 @@ struct Times {
 };
 
 Times StartOnce(const char* self, const std::string& settings) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {self, "--child", settings};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const long long start = NowNs();
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buf[128];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
+    const ChildRun run = RunChild(self, {"--child", settings});
+    if (!run.ok) return {};
     long long first = 0, later = 0;
-    if (std::sscanf(text.c_str(), "%lld %lld", &first, &later) != 2) return {};
-    return {static_cast<double>(first - start) / 1e9, static_cast<double>(later - start) / 1e9};
+    if (std::sscanf(run.out.c_str(), "%lld %lld", &first, &later) != 2) return {};
+    return {static_cast<double>(first - run.startNs) / 1e9, static_cast<double>(later - run.startNs) / 1e9};
 }
 
 std::string WriteSettings(const std::string& name, const std::string& base) {

@@ -6,10 +6,6 @@
 // drive level 1 for five seconds of game time (and eight on the clock).
 //
 //   startup_bench [--windowed] [--runs N] [SCENE...]   (default: Main Game)
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,21 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/child_start.h"
 #include "benchmarks/game_app.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "game/level/autopilot.h"
 
-extern char** environ;
-
 namespace {
-
-// Shared by parent and child: CLOCK_MONOTONIC is one clock for the whole machine.
-long long NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
 
 constexpr int kPlayFrames = 60 * 5;  // five seconds at the fixed step: the level is built and under way
 // and at least this long on the clock, so the music, composed on a worker
@@ -68,39 +56,16 @@ int Child(const std::string& scene, bool windowed, bool play) {
 // shared machine the wall time grows with the load, this much less.
 double StartOnce(const char* self, const std::string& scene, bool windowed, bool play = false,
                  long* peakKb = nullptr, double* cpuSeconds = nullptr) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {self, "--child", scene};
+    std::vector<std::string> args = {"--child", scene};
     if (windowed) args.emplace_back("--windowed");
     if (play) args.emplace_back("--play");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const long long start = NowNs();
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buf[64];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return -1;
-    if (peakKb) *peakKb = usage.ru_maxrss;
+    const ChildRun run = RunChild(self, std::move(args));
+    if (!run.ok) return -1;
+    if (peakKb) *peakKb = run.usage.ru_maxrss;
     if (cpuSeconds)
-        *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return static_cast<double>(std::atoll(text.c_str()) - start) / 1e9;
+        *cpuSeconds = static_cast<double>(run.usage.ru_utime.tv_sec + run.usage.ru_stime.tv_sec) +
+                      static_cast<double>(run.usage.ru_utime.tv_usec + run.usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(std::atoll(run.out.c_str()) - run.startNs) / 1e9;
 }
 
 }  // namespace
