@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <iostream>
 
 #include "engine/app/safe_area_setting.h"
@@ -122,6 +123,7 @@ App::~App() {
     AudioSystem::Close();
     physics_.reset();
     driver_.reset();
+    if (videoBegun_) WindowDriver::EndVideo();
     if (hooks_.bindStore) hooks_.bindStore(nullptr);
     store_.reset();
     if (!freshDir_.empty()) {
@@ -184,6 +186,8 @@ bool App::OpenStore() {
 
 bool App::Init() {
     SetUpAllocator();
+    // First, before any worker of the start: see BeginVideo.
+    videoBegun_ = !options_.headless && WindowDriver::BeginVideo();
     AudioSystem::Prepare();
     if (!options_.scenario.empty()) capture_ = std::make_unique<log::Capture>();
     const std::string assets = AssetsDir();
@@ -209,12 +213,19 @@ bool App::Init() {
     RegisterRenderTypes(registry_);
     if (hooks_.registerTypes) hooks_.registerTypes(registry_);
 
-    if (!OpenStore()) return false;
-    if (hooks_.bindStore) hooks_.bindStore(store_.get());
+    // Opened (a fresh store made and synced) while the window comes up; its
+    // lines are written when it is taken, as if it had opened here.
+    auto storeOpened = std::async(std::launch::async, [this] {
+        log::Hold hold;
+        const bool ok = OpenStore();
+        return std::make_pair(ok, hold.Take());
+    });
 
     catalog_ = std::make_unique<SceneCatalog>(registry_);
     resources_ = std::make_unique<Resources>(registry_);
     if (hooks_.registerContent) hooks_.registerContent(*catalog_, *resources_, assets);
+    // Read and checked while the window and the GL driver come up.
+    catalog_->ParseAhead(FirstScene());
 
     world_ = std::make_unique<World>();
     world_->Seed(options_.seed);
@@ -231,10 +242,8 @@ bool App::Init() {
     input_.screen.configuredInsets = SafeInsetsFrom(settings_);
     ui_.Register(*world_);
     LoadUiFonts();
-    world_->SetService<PrefStore>(store_.get());
     world_->SetService<Resources>(resources_.get());
     world_->SetService<Settings>(&settings_);
-    world_->onCommitPoint = [this](CommitPoint) { store_->Commit(); };
 
     if (!options_.headless) {
         std::string error;
@@ -243,6 +252,13 @@ bool App::Init() {
         driver_ = std::move(window);
         if (!driver_) log::Warning("no window (" + error + "); running headless");
     }
+    // Taken before the environment is touched below: the opening reads it.
+    const auto [storeOk, storeLines] = storeOpened.get();
+    log::Replay(storeLines);
+    if (!storeOk) return false;
+    if (hooks_.bindStore) hooks_.bindStore(store_.get());
+    world_->SetService<PrefStore>(store_.get());
+    world_->onCommitPoint = [this](CommitPoint) { store_->Commit(); };
     if (!driver_) {
         // No sound card either: SDL's dummy driver keeps audio code paths alive.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -302,9 +318,12 @@ void App::LoadUiFonts() {
         log::Warning("ui: no font (install fonts-dejavu-core, or set $OFFROAD_FONTS); text will not show");
 }
 
+std::string App::FirstScene() const {
+    return options_.scene.empty() ? catalog_->first() : options_.scene;
+}
+
 bool App::Boot() {
-    const std::string first = options_.scene.empty() ? catalog_->first() : options_.scene;
-    return world_->LoadSceneNow(first);
+    return world_->LoadSceneNow(FirstScene());
 }
 
 void App::Frame() {

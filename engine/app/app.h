@@ -75,6 +75,7 @@ class App {
 
   private:
     bool OpenStore();
+    std::string FirstScene() const;  // the one Boot loads
     void LoadUiFonts();
     void OpenPlatform();
     std::string AssetsDir() const;
@@ -86,6 +87,7 @@ class App {
     std::unique_ptr<log::Capture> capture_;  // scenario runs read the log
     std::unique_ptr<PrefStore> store_;
     std::string freshDir_;  // a temporary store folder removed at exit
+    bool videoBegun_ = false;
     InputDevices input_;
     UiSystem ui_;
     std::unique_ptr<SceneCatalog> catalog_;

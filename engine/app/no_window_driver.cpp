@@ -10,6 +10,11 @@ namespace eng {
 
 struct WindowDriver::Impl {};
 
+bool WindowDriver::BeginVideo() {
+    return false;
+}
+void WindowDriver::EndVideo() {}
+
 std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings&, std::string& error) {
     error = "built without a window (OFFROAD_WINDOWED=OFF)";
     return nullptr;

@@ -73,6 +73,14 @@ void SetContextAttributes(const std::string& api) {
 
 }  // namespace
 
+bool WindowDriver::BeginVideo() {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void WindowDriver::EndVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
 std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         error = SDL_GetError();

@@ -15,6 +15,13 @@ class Renderer;
 // Frames follow vsync, or a cap ("window.fpsCap", 60) when it is off.
 class WindowDriver : public Driver {
   public:
+    // SDL's video, events and controllers, started before the start's other
+    // threads exist: starting video may fork a helper (a D-Bus session bus
+    // launched for the display), and a child forked while another thread
+    // holds a lock (the allocator's) can hang before it runs the helper.
+    // False when there is no display; Open then says why. Paired with EndVideo.
+    static bool BeginVideo();
+    static void EndVideo();
     // Null, with the reason in `error`, when no window can be made (no display).
     static std::unique_ptr<WindowDriver> Open(const Settings& settings, std::string& error);
     ~WindowDriver() override;

@@ -14,6 +14,8 @@ struct State {
     bool printing = true;
 };
 
+thread_local Hold* t_hold = nullptr;
+
 State& state() {
     static State s;
     return s;
@@ -34,6 +36,10 @@ const char* LevelName(Level level) {
 }
 
 void Write(Level level, std::string_view text) {
+    if (t_hold) {
+        t_hold->entries_.push_back({level, std::string(text)});
+        return;
+    }
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.printing && level >= s.printLevel) {
@@ -51,6 +57,19 @@ void SetPrintLevel(Level level) {
 void SetPrinting(bool on) {
     std::lock_guard lock(state().mutex);
     state().printing = on;
+}
+
+Hold::Hold() : outer_(t_hold) {
+    t_hold = this;
+}
+
+Hold::~Hold() {
+    t_hold = outer_;
+}
+
+void Replay(const std::vector<Entry>& entries) {
+    for (const Entry& e : entries)
+        Write(e.level, e.text);
 }
 
 Capture::Capture() {

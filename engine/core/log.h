@@ -31,6 +31,25 @@ void SetPrinting(bool on);
 
 const char* LevelName(Level level);
 
+// Lines this thread writes while it lives are kept in it instead of written.
+// For work done ahead on a worker: whoever takes the result writes them
+// (Replay) where they would have come had the work been done then.
+class Hold {
+  public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    std::vector<Entry> Take() { return std::move(entries_); }
+
+  private:
+    friend void Write(Level, std::string_view);
+    Hold* outer_;
+    std::vector<Entry> entries_;
+};
+
+void Replay(const std::vector<Entry>& entries);
+
 // Records every line written while it lives. Captures nest; each sees all lines.
 // Main-thread only, like the rest of the log's users.
 class Capture {

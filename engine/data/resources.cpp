@@ -20,47 +20,92 @@ void Resources::AddGenerator(const std::string& prefix, Generator generator) {
     sources_[prefix] = {"", std::move(generator)};
 }
 
-std::shared_ptr<const SceneDesc> Resources::Load(const std::string& path) {
-    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+Resources::Parsed Resources::Parse(const std::string& path) const {
     const size_t slash = path.find('/');
     const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     auto src = sources_.find(prefix);
     // Names are single path segments: "CARS/../x" must not reach outside the folder.
     if (src == sources_.end() || name.empty() || name.find('/') != std::string::npos || name == "." ||
-        name == "..") {
-        log::Error("resource '" + path + "' not found");
-        return nullptr;
-    }
+        name == "..")
+        return {nullptr, "resource '" + path + "' not found"};
     std::string text, where;
     if (src->second.generator) {
         auto generated = src->second.generator(name);
-        if (!generated) {
-            log::Error("resource '" + path + "' not found");
-            return nullptr;
-        }
+        if (!generated) return {nullptr, "resource '" + path + "' not found"};
         text = std::move(*generated);
         where = "resource '" + path + "'";
     } else {
         where = src->second.directory + "/" + name + ".json";
-        if (!ReadTextFile(where, text)) {
-            log::Error("resource '" + path + "' not found (no file '" + where + "')");
-            return nullptr;
-        }
+        if (!ReadTextFile(where, text))
+            return {nullptr, "resource '" + path + "' not found (no file '" + where + "')"};
     }
     auto desc = std::make_shared<SceneDesc>();
     std::string error;
-    if (!ParseSceneFile(text, where, registry_, *desc, error)) {
-        log::Error(error);
-        return nullptr;
-    }
-    if (desc->roots.empty()) {
-        log::Error("resource '" + path + "' holds no object");
-        return nullptr;
-    }
+    if (!ParseSceneFile(text, where, registry_, *desc, error)) return {nullptr, error};
+    if (desc->roots.empty()) return {nullptr, "resource '" + path + "' holds no object"};
     desc->roots.resize(1);
-    cache_[path] = desc;
-    return desc;
+    return {std::move(desc), {}};
+}
+
+void Resources::LoadAhead(std::vector<std::string> paths) {
+    auto batch = std::make_unique<AheadBatch>();
+    const size_t n = paths.size();
+    batch->paths = std::move(paths);
+    batch->claimed = std::make_unique<std::atomic<bool>[]>(n);
+    batch->taken.assign(n, false);
+    batch->results.resize(n);
+    batch->made.assign(n, false);
+    AheadBatch* b = batch.get();
+    // One worker: the work is short beside the wait it hides, and more
+    // threads would only contend with the driver's loading for the memory map.
+    batch->done = std::async(std::launch::async, [this, b, n] {
+        for (size_t i = 0; i < n; ++i) {
+            if (b->claimed[i].exchange(true)) continue;
+            Parsed parsed;
+            {
+                log::Hold hold;
+                parsed = Parse(b->paths[i]);
+                parsed.held = hold.Take();
+            }
+            {
+                const std::lock_guard lock(b->mutex);
+                b->results[i] = std::move(parsed);
+                b->made[i] = true;
+            }
+            b->madeOne.notify_all();
+        }
+    });
+    ahead_.push_back(std::move(batch));
+}
+
+std::optional<Resources::Parsed> Resources::TakeAhead(const std::string& path) {
+    for (const auto& batch : ahead_) {
+        AheadBatch& b = *batch;
+        for (size_t i = 0; i < b.paths.size(); ++i) {
+            // Taken once: one that failed is made again when next asked for, like any other.
+            if (b.taken[i] || b.paths[i] != path) continue;
+            b.taken[i] = true;
+            if (!b.claimed[i].exchange(true)) return std::nullopt;
+            std::unique_lock lock(b.mutex);
+            b.madeOne.wait(lock, [&] { return b.made[i]; });
+            return std::move(b.results[i]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const SceneDesc> Resources::Load(const std::string& path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    std::optional<Parsed> ahead = TakeAhead(path);
+    Parsed parsed = ahead ? std::move(*ahead) : Parse(path);
+    log::Replay(parsed.held);
+    if (!parsed.desc) {
+        log::Error(parsed.error);
+        return nullptr;
+    }
+    cache_[path] = parsed.desc;
+    return parsed.desc;
 }
 
 bool Resources::Exists(const std::string& path) {

@@ -40,14 +40,37 @@ bool SceneCatalog::Text(const std::string& name, std::string& text, std::string&
     return true;
 }
 
+bool SceneCatalog::Parse(const std::string& name, SceneDesc& desc, std::string& error) const {
+    std::string text, where;
+    return Text(name, text, where, error) && ParseSceneFile(text, where, registry_, desc, error);
+}
+
+void SceneCatalog::ParseAhead(const std::string& name) {
+    ahead_ = std::make_unique<Ahead>();
+    ahead_->name = name;
+    ahead_->parsed = std::async(std::launch::async, [this, name] {
+        log::Hold hold;
+        Parsed p;
+        p.ok = Parse(name, p.desc, p.error);
+        p.held = hold.Take();
+        return p;
+    });
+}
+
 std::unique_ptr<SceneBuild> SceneCatalog::Begin(World& world, const std::string& name) {
-    std::string text, where, error;
-    SceneDesc desc;
-    if (!Text(name, text, where, error) || !ParseSceneFile(text, where, registry_, desc, error)) {
-        log::Error(error + " (load refused, the current scene stays)");
+    Parsed p;
+    if (ahead_ && ahead_->name == name) {
+        p = ahead_->parsed.get();
+        log::Replay(p.held);
+    } else {
+        p.ok = Parse(name, p.desc, p.error);
+    }
+    ahead_.reset();  // taken, or of a scene not wanted now (waits for it to end)
+    if (!p.ok) {
+        log::Error(p.error + " (load refused, the current scene stays)");
         return nullptr;
     }
-    return std::make_unique<SceneFileBuild>(world, registry_, std::move(desc));
+    return std::make_unique<SceneFileBuild>(world, registry_, std::move(p.desc));
 }
 
 }  // namespace eng

@@ -153,13 +153,17 @@ float SunVisibility(float slope) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowTexel * (0.5 + 1.5 * slope);
-    if (uShadowTaps <= 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // One tap, or 3x3 taps of a filtered comparison: soft edges at nine
+    // lookups. A loop bound, not a branch: a driver that runs both sides of
+    // a branch (a software one does) would pay for ten lookups, or for the
+    // nine on the low tier.
+    int r = uShadowTaps <= 1 ? 0 : 1;
     float lit = 0.0;
-    // 3x3 taps of a filtered comparison: soft edges at nine lookups.
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
+    for (int y = -r; y <= r; ++y)
+        for (int x = -r; x <= r; ++x)
             lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.2, p.z - bias));
-    return lit / 9.0;
+    float side = float(2 * r + 1);
+    return lit / (side * side);
 }
 
 void main() {

@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "engine/data/resources.h"
 #include "tests/support/world_fixture.h"
@@ -151,6 +154,74 @@ TEST_F(Copies, ResourcePathsOutsideTheirFolderAreRefused) {
     EXPECT_EQ(generated, 1);  // only GEN/Missing reached the generator
     EXPECT_EQ(world.FindByPath("Jeep"), nullptr);
     fs::remove_all(dir);
+}
+
+// Prefabs a start wants are made on a worker while the window opens: each is
+// made once, and its Load writes what the making logged, at the Load, as if
+// made there; a failed one reports as a plain one.
+TEST_F(Copies, PrefabsLoadedAheadAreMadeOnceAndReportAtTheirLoad) {
+    Resources resources(registry);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> generated{0}, offMain{0};
+    std::promise<void> allMade;
+    resources.AddGenerator("CARS", [&](const std::string& name) -> std::optional<std::string> {
+        if (std::this_thread::get_id() != mainThread) ++offMain;
+        std::optional<std::string> text;
+        if (name == "Jeep") {
+            log::Warning("jeep: old paint");
+            text = R"({"objects": [{"name": "Jeep", "components": [{"type": "Recorder", "count": 4}]}]})";
+        } else {
+            log::Error("ghost: no such truck");
+        }
+        if (++generated == 2) allMade.set_value();
+        return text;
+    });
+    resources.LoadAhead({"CARS/Jeep", "CARS/Ghost"});
+    allMade.get_future().wait();
+
+    log::Capture capture;  // made after the worker wrote its lines: only held lines reach it
+    ObjectRef jeep = resources.Instantiate(world, "CARS/Jeep");
+    ASSERT_NE(jeep, nullptr);
+    EXPECT_EQ(jeep->GetComponent<Recorder>()->count, 4);
+    EXPECT_EQ(resources.Instantiate(world, "CARS/Ghost"), nullptr);
+    std::vector<std::string> lines;
+    for (const log::Entry& e : capture.entries())
+        lines.push_back(e.text);
+    EXPECT_THAT(lines,
+                ElementsAre("jeep: old paint", "ghost: no such truck", "resource 'CARS/Ghost' not found"));
+    EXPECT_EQ(generated, 2);
+    EXPECT_EQ(offMain, 2);
+
+    // Taken once: the cached Jeep is not made again, the failed Ghost is, here.
+    EXPECT_NE(resources.Instantiate(world, "CARS/Jeep"), nullptr);
+    EXPECT_EQ(resources.Instantiate(world, "CARS/Ghost"), nullptr);
+    EXPECT_EQ(generated, 3);
+    EXPECT_EQ(offMain, 2);
+}
+
+// A Load that comes for a prefab the worker has not begun makes it itself
+// rather than wait behind the ones before it.
+TEST_F(Copies, PrefabLoadedAheadButNotBegunIsMadeByItsLoad) {
+    Resources resources(registry);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::promise<void> firstBegun, firstMayEnd;
+    std::shared_future<void> mayEnd = firstMayEnd.get_future().share();
+    std::vector<std::string> madeOnMain;
+    resources.AddGenerator("CARS", [&](const std::string& name) -> std::optional<std::string> {
+        if (std::this_thread::get_id() == mainThread) {
+            madeOnMain.push_back(name);
+        } else if (name == "First") {
+            firstBegun.set_value();
+            mayEnd.wait();
+        }
+        return R"({"objects": [{"name": ")" + name + R"("}]})";
+    });
+    resources.LoadAhead({"CARS/First", "CARS/Second"});
+    firstBegun.get_future().wait();
+    EXPECT_NE(resources.Instantiate(world, "CARS/Second"), nullptr);  // the worker is still on First
+    firstMayEnd.set_value();
+    EXPECT_NE(resources.Instantiate(world, "CARS/First"), nullptr);
+    EXPECT_THAT(madeOnMain, ElementsAre("Second"));
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "engine/data/scene_build.h"
 #include "tests/support/world_fixture.h"
 
@@ -272,6 +276,52 @@ INSTANTIATE_TEST_SUITE_P(World, SceneLoadRefused, ::testing::ValuesIn(kRefusedLo
                          [](const ::testing::TestParamInfo<RefusedLoad>& p) {
                              return std::string(p.param.name);
                          });
+
+// The first scene of a start is read and checked on a worker while the window
+// opens; the load then takes that work, and what it logged, as its own.
+TEST_F(WorldTest, SceneReadAheadIsTakenByItsLoadWithItsLinesAndRefusedAlike) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> reads{0}, offMain{0};
+    std::promise<void> read;
+    catalog.AddGenerated("Good", [&](const std::string&) {
+        ++reads;
+        if (std::this_thread::get_id() != mainThread) ++offMain;
+        log::Warning("good: an old field");
+        if (reads == 1) read.set_value();
+        return std::string(
+            R"({"objects": [{"name": "G", "components": [{"type": "Recorder", "count": 2}]}]})");
+    });
+    AddScene("Bad", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "count": "many"}]}]})");
+
+    catalog.ParseAhead("Good");
+    read.get_future().wait();
+    {
+        log::Capture capture;  // made after the worker wrote its line: only a held line reaches it
+        Load("Good");
+        EXPECT_EQ(capture.Count("good: an old field"), 1u);
+    }
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(offMain, 1);
+    EXPECT_EQ(Rec("G").count, 2);
+
+    // A broken scene read ahead is refused with the very line a plain load gives.
+    for (const bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "plain");
+        if (ahead) catalog.ParseAhead("Bad");
+        log::Capture capture;
+        EXPECT_FALSE(world.LoadSceneNow("Bad"));
+        ASSERT_EQ(capture.entries().size(), 1u);
+        EXPECT_THAT(capture.entries()[0].text, HasSubstr("generated scene 'Bad'"));
+        EXPECT_EQ(world.activeSceneName(), "Good");
+    }
+
+    // Read ahead for another scene than the one loaded: dropped, and read again when wanted.
+    catalog.ParseAhead("Good");
+    EXPECT_FALSE(world.LoadSceneNow("Bad"));
+    Load("Good");
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(offMain, 2);
+}
 
 }  // namespace
 }  // namespace eng::test
