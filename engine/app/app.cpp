@@ -323,7 +323,9 @@ std::string App::FirstScene() const {
 }
 
 bool App::Boot() {
-    return world_->LoadSceneNow(FirstScene());
+    const bool ok = world_->LoadSceneNow(FirstScene());
+    resources_->DropAhead();  // the start's scene has what it wanted
+    return ok;
 }
 
 void App::Frame() {

@@ -40,8 +40,11 @@ class Resources {
     // start will want while its main thread waits on something else (the
     // window and the GL driver). Load() of one of them then only waits for
     // it, and writes what its making logged. The sources must all be added
-    // before, and none added while it runs.
+    // before, and none added while it runs (AddGenerator and AddFolder).
     void LoadAhead(std::vector<std::string> paths);
+    // Lets go of what was made ahead and not taken (a level wants one truck
+    // of the twelve), once the worker is done.
+    void DropAhead() { ahead_.clear(); }
     bool Exists(const std::string& path);
 
     // A copy of the prefab in the live scene, woken at once.

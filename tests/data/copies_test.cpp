@@ -200,11 +200,11 @@ TEST_F(Copies, PrefabsLoadedAheadAreMadeOnceAndReportAtTheirLoad) {
 }
 
 // A Load that comes for a prefab the worker has not begun makes it itself
-// rather than wait behind the ones before it.
-TEST_F(Copies, PrefabLoadedAheadButNotBegunIsMadeByItsLoad) {
+// rather than wait behind the ones before it; one dropped is made anew.
+TEST_F(Copies, PrefabLoadedAheadButNotBegunOrDroppedIsMadeByItsLoad) {
     Resources resources(registry);
     const std::thread::id mainThread = std::this_thread::get_id();
-    std::promise<void> firstBegun, firstMayEnd;
+    std::promise<void> firstBegun, firstMayEnd, thirdMade;
     std::shared_future<void> mayEnd = firstMayEnd.get_future().share();
     std::vector<std::string> madeOnMain;
     resources.AddGenerator("CARS", [&](const std::string& name) -> std::optional<std::string> {
@@ -213,6 +213,8 @@ TEST_F(Copies, PrefabLoadedAheadButNotBegunIsMadeByItsLoad) {
         } else if (name == "First") {
             firstBegun.set_value();
             mayEnd.wait();
+        } else if (name == "Third") {
+            thirdMade.set_value();
         }
         return R"({"objects": [{"name": ")" + name + R"("}]})";
     });
@@ -222,6 +224,13 @@ TEST_F(Copies, PrefabLoadedAheadButNotBegunIsMadeByItsLoad) {
     firstMayEnd.set_value();
     EXPECT_NE(resources.Instantiate(world, "CARS/First"), nullptr);
     EXPECT_THAT(madeOnMain, ElementsAre("Second"));
+
+    // What was made ahead and never taken is let go; a later Load makes it anew.
+    resources.LoadAhead({"CARS/Third"});
+    thirdMade.get_future().wait();
+    resources.DropAhead();
+    EXPECT_NE(resources.Instantiate(world, "CARS/Third"), nullptr);
+    EXPECT_THAT(madeOnMain, ElementsAre("Second", "Third"));
 }
 
 }  // namespace
