@@ -34,7 +34,7 @@ class SceneCatalog : public SceneSource {
     std::unique_ptr<SceneBuild> Begin(World& world, const std::string& name) override;
     // Reads and checks the scene on a worker thread, for the first scene of a
     // start while the window opens; Begin() of it then waits for that, and
-    // writes what the reading logged.
+    // writes what the reading logged. No scene may be added while it runs.
     void ParseAhead(const std::string& name);
 
     // The file text of a scene, or false with a message.
