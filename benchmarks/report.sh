@@ -9,6 +9,17 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 echo "== offroad benchmark report ($(date -u +%Y-%m-%d), $(nproc) cores)"
+# The cold starts come first, before the other benchmarks have kept the cores busy for minutes:
+# a player starts the game on a device that was idle.
+echo "-- startup_bench (a new process to the end of the first frame)"
+"$dir/benchmarks/startup_bench" || {
+  echo "startup_bench failed"
+  exit 1
+}
+if command -v xvfb-run >/dev/null 2>&1; then
+  SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
+    xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/startup_bench" --windowed || echo "startup_bench --windowed failed"
+fi
 for b in scene_bench prefs_bench physics_bench level_bench challenge_frame_bench ground_bench haul_bench; do
   echo "-- $b"
   "$dir/benchmarks/$b" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || {
@@ -21,15 +32,6 @@ echo "-- level_props_bench (level load time against the prop count; us_per_prop 
   echo "level_props_bench failed"
   exit 1
 }
-echo "-- startup_bench (a new process to the end of the first frame)"
-"$dir/benchmarks/startup_bench" || {
-  echo "startup_bench failed"
-  exit 1
-}
-if command -v xvfb-run >/dev/null 2>&1; then
-  SDL_VIDEODRIVER=x11 MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
-    xvfb-run -a -s '-screen 0 1280x720x24' "$dir/benchmarks/startup_bench" --windowed || echo "startup_bench --windowed failed"
-fi
 echo "-- garage_bench (garage and training loads warm, a level frame with a tuned truck)"
 "$dir/benchmarks/garage_bench" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -E '^BM_' || {
   echo "garage_bench failed"
