@@ -21,6 +21,9 @@
 
 namespace eng {
 
+// What a window needs of SDL, started and stopped together.
+constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+
 struct WindowDriver::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -47,7 +50,7 @@ struct WindowDriver::Impl {
         renderer.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(kVideoSystems);
     }
 };
 
@@ -74,15 +77,15 @@ void SetContextAttributes(const std::string& api) {
 }  // namespace
 
 bool WindowDriver::BeginVideo() {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+    return SDL_InitSubSystem(kVideoSystems) == 0;
 }
 
 void WindowDriver::EndVideo() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(kVideoSystems);
 }
 
 std::unique_ptr<WindowDriver> WindowDriver::Open(const Settings& settings, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(kVideoSystems) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
