@@ -79,6 +79,13 @@ void Resources::LoadAhead(std::vector<std::string> paths) {
     ahead_.push_back(std::move(batch));
 }
 
+void Resources::DropAhead() {
+    for (const auto& batch : ahead_)
+        for (size_t i = 0; i < batch->paths.size(); ++i)
+            batch->claimed[i] = true;
+    ahead_.clear();  // waits for the one the worker was making
+}
+
 std::optional<Resources::Parsed> Resources::TakeAhead(const std::string& path) {
     for (const auto& batch : ahead_) {
         AheadBatch& b = *batch;

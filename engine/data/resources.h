@@ -43,8 +43,8 @@ class Resources {
     // before, and none added while it runs (AddGenerator and AddFolder).
     void LoadAhead(std::vector<std::string> paths);
     // Lets go of what was made ahead and not taken (a level wants one truck
-    // of the twelve), once the worker is done.
-    void DropAhead() { ahead_.clear(); }
+    // of the twelve); the worker stops after the one it is making.
+    void DropAhead();
     bool Exists(const std::string& path);
 
     // A copy of the prefab in the live scene, woken at once.
@@ -88,7 +88,7 @@ class Resources {
     CacheRegistration dropParsed_ = RegisterCache("prefabs", [this] {
         const CacheFreed freed{cache_.size(), 0};
         cache_.clear();
-        ahead_.clear();  // waits for a batch still running
+        DropAhead();
         return freed;
     });
 };
