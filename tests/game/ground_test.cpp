@@ -306,12 +306,26 @@ TEST_F(Ground, ADisabledCameraShakeNoLongerShakes) {
     EXPECT_FLOAT_EQ(shake->shakeDuration, 3.0f);
 }
 
-// Timed calls of a truck that is gone (a respawn) never reach it.
+// Timed calls of a truck that is gone (a respawn) never reach it. Its tyre
+// gameplay stays readable through a reference, as the game's statics keep
+// it. The truck goes half a second after the switch, so the clean its
+// disable asks for falls due half a second after the mud would: a mud call
+// that still ran shows the shells in between.
 TEST_F(Ground, TimedMudCallsDieWithTheirTruck) {
+    ASSERT_FALSE(MudShells());
+    const auto kept = tyres->shared_from_this();
     ground->checknow("ice");  // shells due 1 s later
+    Seconds(0.5);
     world.Destroy(*truck);
-    Seconds(1.5);
-    SUCCEED();
+    eng::log::Capture capture;
+    for (int i = 0; i < 4; ++i) {
+        Seconds(0.25);
+        SCOPED_TRACE(0.75 + 0.25 * i);
+        EXPECT_FALSE(MudShells()) << "the timed call reached the destroyed truck";
+    }
+    ASSERT_FALSE(kept->alive());
+    for (const auto& e : capture.entries())
+        EXPECT_EQ(e.text.find("carapplymud"), std::string::npos) << e.text;
 }
 
 TEST_F(Ground, AFallenObjectGoesBackWhereItFirstStood) {
