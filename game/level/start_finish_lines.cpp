@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/level/gui_level_manager.h"
 #include "game/level/tow/toe_enable.h"
-#include "game/services/rating.h"
+#include "game/services/my_review_manager.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
 #include "game/state/game_state.h"
