@@ -4,8 +4,14 @@
 #include "game/garage/car_statistics.h"
 #include "game/garage/garage.h"
 #include "game/garage/garage_orbit.h"
+#include "game/garage/gui_coin_label.h"
+#include "game/garage/gui_level_button.h"
+#include "game/garage/gui_purchase_button.h"
+#include "game/garage/gui_purchase_dialog.h"
 #include "game/garage/mechanic_tuning.h"
+#include "game/garage/paid_mode_control.h"
 #include "game/garage/radius_changer.h"
+#include "game/garage/tuning_paid_control.h"
 #include "game/garage/video_rewards.h"
 
 void RegisterGarageTypes(eng::Registry& registry) {
