@@ -6,6 +6,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
+#include "game/garage/live_wheel_tuning.h"
 #include "game/garage/wheel_resize.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
@@ -73,28 +74,13 @@ void MechanicTuning::ApplyRadius() {
     ScaleVisualWheels(Wc, CurrentRadius(), meshRadius);
 }
 
-// Only a changed radius resets and restarts the wheels: that is the costly
-// one, and the others take effect on the next physics step by themselves.
 void MechanicTuning::Update() {
-    if (wheelRadius != tempRadius) {
-        tempRadius = wheelRadius;
-        ResizeWheels(Wc, CurrentRadius(), meshRadius);
-    }
-    if (springLength != tempSpringLength) {
-        tempSpringLength = springLength;
-        for (eng::WheelCollider* w : Wc)
-            w->SetSpringLength(SpringLengthMetres());
-    }
-    if (springStrength != tempSpringStrength) {
-        tempSpringStrength = springStrength;
-        for (eng::WheelCollider* w : Wc)
-            w->SetSpringMaxForce(SpringForce());
-    }
-    if (wheelOfset != tempWheelOffse) {
-        tempWheelOffse = wheelOfset;
-        for (eng::WheelCollider* w : Wc)
-            w->SetRimOffset(RimOffset());
-    }
+    ApplyMovedSliders(Wc,
+                      {{wheelRadius, tempRadius},
+                       {springLength, tempSpringLength},
+                       {springStrength, tempSpringStrength},
+                       {wheelOfset, tempWheelOffse}},
+                      {CurrentRadius(), SpringLengthMetres(), SpringForce(), RimOffset()}, meshRadius);
 }
 
 void MechanicTuning::SaveSetting() {
@@ -145,8 +131,6 @@ void MechanicTuning::Register(eng::Registry& registry) {
         .Op("SaveSetting", &MechanicTuning::SaveSetting)
         .Op("SetDefaults", &MechanicTuning::SetDefaults);
 }
-
-// --- the panel ---
 
 void GUITuning::Awake() {
     instance = std::static_pointer_cast<GUITuning>(shared_from_this());

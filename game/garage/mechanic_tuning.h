@@ -19,12 +19,12 @@ class WheelCollider;
 // authored wheels, so an untuned truck drives as it was built.
 class MechanicTuning : public eng::Component {
   public:
-    // --- the truck's defaults and key prefix ---
+    // The truck's defaults and key prefix.
     std::string KEY;  // key prefix, e.g. "Jeep03_"
     float defaultWheelRadius = 0.5f, defaultWheelOfset = 0.0f;
     float defaultSpringLength = 0.5f, defaultSpringStrength = 0.5f;
 
-    // --- slider values 0..1 and what they map to ---
+    // Slider values 0..1 and what they map to.
     float wheelRadius = 0.5f, minRadius = 0.3f, maxRadius = 0.2f;                             // m
     float springLength = 0.5f, minSpringLength = 0.1f, maxSpringLength = 0.3f;                // m
     float springStrength = 0.5f, minSpringStrength = 30000.0f, maxSpringStrength = 60000.0f;  // N

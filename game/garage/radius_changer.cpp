@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/registry.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/garage/live_wheel_tuning.h"
 #include "game/garage/wheel_resize.h"
 
 // Stiffness is left as the wheels were made until the slider first moves.
@@ -27,25 +28,14 @@ void radiusChanger::Size() {
 }
 
 void radiusChanger::Update() {
-    if (wheelRadius != tempRadius) {
-        tempRadius = wheelRadius;
-        ResizeWheels(Wc, Radius(), meshRadius);
-    }
-    if (springLength != tempSpringLength) {
-        tempSpringLength = springLength;
-        for (eng::WheelCollider* w : Wc)
-            w->SetSpringLength(minSpringLength + springLength);
-    }
-    if (springStrength != tempSpringStrength) {
-        tempSpringStrength = springStrength;
-        for (eng::WheelCollider* w : Wc)
-            w->SetSpringMaxForce((springStrength + 1.25f) * minSpringStrength);
-    }
-    if (wheelOfset != tempWheelOffse) {
-        tempWheelOffse = wheelOfset;
-        for (eng::WheelCollider* w : Wc)
-            w->SetRimOffset(maxOffset * wheelOfset);
-    }
+    ApplyMovedSliders(Wc,
+                      {{wheelRadius, tempRadius},
+                       {springLength, tempSpringLength},
+                       {springStrength, tempSpringStrength},
+                       {wheelOfset, tempWheelOffse}},
+                      {Radius(), minSpringLength + springLength, (springStrength + 1.25f) * minSpringStrength,
+                       maxOffset * wheelOfset},
+                      meshRadius);
 }
 
 void radiusChanger::Register(eng::Registry& registry) {

@@ -8,6 +8,7 @@
 #include "game/garage/car_color_palet.h"
 #include "game/garage/coin_format.h"
 #include "game/garage/garage_orbit.h"
+#include "game/garage/live_wheel_tuning.h"
 #include "game/garage/mechanic_tuning.h"
 #include "game/garage/radius_changer.h"
 #include "game/garage/video_rewards.h"
@@ -98,6 +99,39 @@ TEST_F(TruckWorld, RadiusChangerAppliesItsValuesLive) {
     live->springStrength = 0.75f;
     Steps(1);
     EXPECT_NEAR(w->maxSpringForce, 2.0f * 40000.0f, 1e-2f);
+}
+
+// The wheels take a slider's value once, as it moves: an unmoved slider leaves
+// what something else set on the wheel since, and a moved one counts as applied.
+TEST_F(TruckWorld, OnlyAMovedSliderReachesTheWheels) {
+    EmptyScene();
+    eng::ObjectRef car = Spawn("Jeep_03", glm::vec3(0, 50, 0));
+    std::vector<eng::WheelCollider*> wheels;
+    car->GetComponentsInChildren(wheels, true);
+    ASSERT_FALSE(wheels.empty());
+    const float authoredRadius = wheels.front()->radius;
+    for (eng::WheelCollider* w : wheels) {
+        w->SetSpringLength(0.3f);
+        w->SetSpringMaxForce(1234.0f);
+        w->SetRimOffset(0.05f);
+    }
+    float radius = 0.5f, length = 0.5f, strength = 0.5f, offset = 0.5f;
+    const auto apply = [&](float lengthNow) {
+        ApplyMovedSliders(wheels, {{0.5f, radius}, {lengthNow, length}, {0.5f, strength}, {0.5f, offset}},
+                          {0.9f, 0.7f, 99999.0f, 0.1f}, 0.4f);
+    };
+    apply(0.5f);
+    apply(0.8f);
+    EXPECT_EQ(length, 0.8f);
+    for (const eng::WheelCollider* w : wheels) {
+        EXPECT_EQ(w->radius, authoredRadius);
+        EXPECT_EQ(w->suspensionDistance, 0.7f);
+        EXPECT_EQ(w->maxSpringForce, 1234.0f);
+        EXPECT_EQ(w->rimOffset, 0.05f);
+    }
+    wheels.front()->SetSpringLength(0.3f);
+    apply(0.8f);
+    EXPECT_EQ(wheels.front()->suspensionDistance, 0.3f);
 }
 
 // The counters count down to the grant; a counter of 0 (or 1) grants at once.
