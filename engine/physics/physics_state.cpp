@@ -168,6 +168,12 @@ Collider* PhysicsState::ColliderOf(const btCollisionObject* o, int index) const 
 
 bool PhysicsState::CastRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
                            const BodyRecord* ignore, RayResult& out) {
+    const btVector3 d = to - from;
+    const float length2 = d.length2();
+    // Written so that a NaN anywhere fails the test too.
+    if (!(length2 <= kMaxRayLength * kMaxRayLength * 1.0001f) ||
+        !std::isfinite(from.x() + from.y() + from.z()))
+        return false;
     RayCallback cb(*this, from, to, mask, triggers, ignore);
     world.rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.hitCollider) return false;

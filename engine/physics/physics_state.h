@@ -155,6 +155,9 @@ struct PhysicsState {
         float fraction = 1.0f;
     };
     // Nearest non-trigger hit on `mask` layers, skipping `ignore`'s own objects.
+    // A ray longer than kMaxRayLength, or with an end that is not a number, hits
+    // nothing: Bullet walks a heightfield cell by cell along the whole ray.
+    static constexpr float kMaxRayLength = 1e6f;  // m
     bool CastRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
                  const BodyRecord* ignore, RayResult& out);
     uint32_t MaskOfLayer(int layer) const;

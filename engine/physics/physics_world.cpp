@@ -81,7 +81,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (len <= 0 || !(maxDistance > 0)) return false;
     state_->Sync();
     const glm::vec3 dir = direction / len;
-    const float reach = std::min(maxDistance, 1e6f);
+    const float reach = std::min(maxDistance, PhysicsState::kMaxRayLength);
     const btVector3 from = bt::V(origin), to = bt::V(origin + dir * reach);
     PhysicsState::RayResult r;
     if (!state_->CastRay(from, to, layerMask, hitTriggers, nullptr, r)) return false;

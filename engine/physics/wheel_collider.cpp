@@ -124,8 +124,11 @@ void WheelCollider::Restart() {
 
 glm::vec3 WheelCollider::hubPosition() const {
     // From the wheel's current pose and the last contact, so it never lags the body.
-    const float drop = grounded_ ? std::clamp(impl_->hitDistance - data_.tyreRadius, 0.0f, suspensionDistance)
-                                 : suspensionDistance;
+    const float susp = Bounded(suspensionDistance, 0.0f, kMaxSuspension, 0.0f);
+    const float drop =
+        grounded_ ? Bounded(impl_->hitDistance - Bounded(data_.tyreRadius, 0.01f, kMaxWheelRadius, 0.4f),
+                            0.0f, susp, susp)
+                  : susp;
     return transform().position() - transform().up() * drop;
 }
 
@@ -134,7 +137,8 @@ void WheelCollider::Update() {
     glm::vec3 outward = transform().right();
     if (Rigidbody* rb = attachedRigidbody())
         if (rb->transform().InverseTransformPoint(transform().position()).x < 0) outward = -outward;
-    visualWheel->transform().SetPosition(hubPosition() + outward * rimOffset);
+    visualWheel->transform().SetPosition(hubPosition() +
+                                         outward * Bounded(rimOffset, -kMaxRimOffset, kMaxRimOffset, 0.0f));
     const glm::quat steer = glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
     const glm::quat spin = glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
     visualWheel->transform().SetRotation(transform().rotation() * steer * spin);

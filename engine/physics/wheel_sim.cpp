@@ -1,6 +1,7 @@
 #include "engine/physics/wheel_sim.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -18,9 +19,10 @@ constexpr float kSlipSpeedFloor = 0.5f;
 // Below this contact speed the tyre holds like static friction (no creep on slopes).
 constexpr float kStaticSpeed = 0.5f;
 constexpr float kMaxSpin = 400.0f;  // rad/s, a wheel spinning in the air stops there
-
 float Inertia(const WheelData& d) {
-    return std::max(0.5f * d.mass * d.tyreRadius * d.tyreRadius, 0.05f);
+    const float mass = Bounded(d.mass, 0.0f, kMaxWheelMass, 20.0f);
+    const float r = Bounded(d.tyreRadius, 0.01f, kMaxWheelRadius, 0.4f);
+    return std::max(0.5f * mass * r * r, 0.05f);
 }
 
 float InverseMassAt(const btRigidBody& b, const btVector3& rel, const btVector3& dir) {
@@ -72,7 +74,7 @@ bool WheelPrepare(WheelCollider& w, PhysicsState& state) {
     m.steerCos = std::cos(steer);
     m.steerSin = std::sin(steer);
     m.inertia = Inertia(w.data_);
-    m.radius = std::max(w.data_.tyreRadius, 0.01f);
+    m.radius = Bounded(w.data_.tyreRadius, 0.01f, kMaxWheelRadius, 0.4f);
     m.mask = state.MaskOfLayer(w.gameObject().layer);
     if (plain && o == bodyObject) {
         m.localToBody = bt::T(pos - m.body->com, rot);
@@ -98,7 +100,7 @@ void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     const btVector3 up = wt.getBasis().getColumn(1);  // a rotation's columns are unit already
     const btVector3 fwd0 = wt.getBasis().getColumn(2);
     const btVector3 origin = wt.getOrigin();
-    const float susp = std::max(w.suspensionDistance, 0.0f);
+    const float susp = Bounded(w.suspensionDistance, 0.0f, kMaxSuspension, 0.0f);
     const float r = m.radius;
     const float inertia = m.inertia;
     const float reach = susp + r;
@@ -143,8 +145,9 @@ void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     const btVector3 relPoint = m.point - com;
     btVector3 v = b.getVelocityInLocalPoint(relPoint) - GroundVelocity(m.hitBody, m.point);
     const float compressing = -v.dot(up);
-    float force =
-        std::clamp(w.spring * spring + w.damper * compressing, 0.0f, std::max(w.maxSpringForce, 0.0f));
+    float force = std::clamp(w.spring * spring + w.damper * compressing, 0.0f,
+                             Bounded(w.maxSpringForce, 0.0f, FLT_MAX, 0.0f));
+    if (std::isnan(force)) force = 0.0f;  // a NaN spring or damper pushes nothing
     b.applyImpulse(up * (force * h), relPoint);
     if (m.hitBody) m.hitBody->applyImpulse(-up * (force * h), m.point - m.hitBody->getCenterOfMassPosition());
     if (w.bottomedOut_) {
@@ -165,7 +168,7 @@ void WheelSuspension(WheelCollider& w, PhysicsState& state, float h) {
     if (fg.length2() < 1e-8f) fg = fwd;
     m.fwd = fg.normalized();
     m.side = n.cross(m.fwd);  // both unit and perpendicular
-    m.appPoint = m.point + up * std::clamp(w.forceAppPointDistance, 0.0f, r);
+    m.appPoint = m.point + up * Bounded(w.forceAppPointDistance, 0.0f, r, 0.0f);
     const btVector3 relApp = m.appPoint - com;
     m.relApp = relApp;
     // Aim at the velocity after this sub-step's gravity and forces, so a held truck holds.

@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/physics/wheel_collider.h"
@@ -13,6 +15,20 @@ namespace eng {
 
 struct BodyRecord;
 struct PhysicsState;
+
+// The largest wheel a step uses, whatever its fields hold. The suspension ray
+// walks a heightfield cell by cell, so its length is what one step costs: an
+// unbounded one (a spring of 1e30 m) would never finish its frame.
+constexpr float kMaxWheelRadius = 5.0f;   // m
+constexpr float kMaxSuspension = 5.0f;    // m
+constexpr float kMaxWheelMass = 5000.0f;  // kg
+constexpr float kMaxRimOffset = 2.0f;     // m, either way
+
+// `v` held to lo .. hi; a NaN (which compares false with everything and would
+// turn the whole body into NaN within a step) gives `fallback`.
+inline float Bounded(float v, float lo, float hi, float fallback) {
+    return std::isnan(v) ? fallback : std::clamp(v, lo, hi);
+}
 
 struct WheelCollider::Impl {
     BodyRecord* body = nullptr;  // the vehicle, resolved each step
