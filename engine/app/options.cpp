@@ -9,6 +9,8 @@
 namespace eng {
 namespace {
 
+constexpr double kMinDt = 0.001, kMaxDt = 1.0;  // s
+
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
@@ -25,7 +27,7 @@ const char* UsageText() {
            "  --scenario FILE     run a scenario script; exit 0 passed, 1 failed, 2 script error\n"
            "  --prefs FILE        use FILE as the preference store\n"
            "  --fresh             start with an empty store (with --prefs: empties FILE)\n"
-           "  --dt SECONDS        frame length of a headless run (default 0.016667); given to a\n"
+           "  --dt SECONDS        frame length of a headless run, 0.001 to 1 (default 0.016667); given to a\n"
            "                      windowed run, its game time steps by it too (reproducible shots)\n"
            "  --seed N            seed of the game's random numbers (default 12345)\n"
            "  --frames N          quit after N frames\n"
@@ -71,8 +73,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.*(text->second) = v;
         } else if (arg == "--dt") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1.0) {
-                error = "--dt needs a frame length in seconds, above 0 and at most 1";
+            // Below a millisecond a script's "wait 1" would run for more than
+            // a thousand frames a second of game time, and near zero for ever.
+            if (!ParseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt < kMinDt || o.dt > kMaxDt) {
+                error = "--dt needs a frame length in seconds, from 0.001 to 1";
                 return std::nullopt;
             }
             o.dtGiven = true;

@@ -39,6 +39,9 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
         {{"--dt", "0"}, "--dt"},
         {{"--dt", "fast"}, "--dt"},
         {{"--dt", "nan"}, "--dt"},
+        {{"--dt", "1e-300"}, "--dt"},  // a "wait 1" would never end
+        {{"--dt", "0.0009"}, "--dt"},
+        {{"--dt", "1.5"}, "--dt"},
         {{"--seed", "-1"}, "--seed"},
         {{"--frames", "-5"}, "--frames"},
         {{"--frames", "10x"}, "--frames"},
