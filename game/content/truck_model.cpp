@@ -243,7 +243,8 @@ std::string TruckPrefabText(const TruckData& truck) {
 
 std::optional<std::string> GenerateTruckResource(const std::string& trucksDir, const std::string& name) {
     const std::string file = trucksDir + "/" + name + ".json";
-    if (!std::filesystem::exists(file)) return std::nullopt;  // the resource layer says "not found"
+    // A name from the store may be longer than the file system allows: no throwing calls on it.
+    if (std::error_code ec; !std::filesystem::exists(file, ec)) return std::nullopt;
     TruckData truck;
     std::string error;
     if (!LoadTruckFile(file, truck, error)) {
