@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
 #include "game/garage/live_wheel_tuning.h"
+#include "game/garage/stored_tuning.h"
 #include "game/garage/wheel_resize.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
@@ -57,17 +58,17 @@ void MechanicTuning::Start() {
 int MechanicTuning::TunedCarId() const {
     // The showroom tunes the truck it shows; every other screen the chosen one.
     if (GameState::GetInt(keys::Tuning) != 1 && world().activeSceneName() == scenes::Main)
-        return LastMenuCarChoice().presentCarId;
+        return LastMenuCarChoice(world()).presentCarId;
     return GameState::GetInt(keys::currentcarid);
 }
 
 void MechanicTuning::checkwheeltuning() {
     eng::log::Info("calling check");
     const int id = TunedCarId();
-    wheelRadius = GameState::GetFloat(keys::WheelRadius(KEY, id), defaultWheelRadius);
-    springLength = GameState::GetFloat(keys::SpringLength(KEY, id), defaultSpringLength);
-    springStrength = GameState::GetFloat(keys::SpringStrength(KEY, id), defaultSpringStrength);
-    wheelOfset = GameState::GetFloat(keys::WheelOfset(KEY, id), defaultWheelOfset);
+    wheelRadius = StoredTuningSlider(keys::WheelRadius(KEY, id), defaultWheelRadius);
+    springLength = StoredTuningSlider(keys::SpringLength(KEY, id), defaultSpringLength);
+    springStrength = StoredTuningSlider(keys::SpringStrength(KEY, id), defaultSpringStrength);
+    wheelOfset = StoredTuningSlider(keys::WheelOfset(KEY, id), defaultWheelOfset);
 }
 
 void MechanicTuning::ApplyRadius() {
