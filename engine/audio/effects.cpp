@@ -40,13 +40,13 @@ void Taper(AudioClip& c, double seconds) {
 
 AudioClip Click(int sr) {
     AudioClip c = Mono(clips::UiClick, sr, 0.06);
-    synth::Noise noise(7);
+    Random noise = synth::WhiteNoise(7);
     synth::OnePole hp(2500.0, sr);
     for (size_t i = 0; i < c.samples.size(); ++i) {
         const double t = static_cast<double>(i) / sr;
         const double body = std::sin(kTwoPi * 1250.0 * t) * Hit(t, 0.0008, 0.009) +
                             0.5 * std::sin(kTwoPi * 2600.0 * t) * Hit(t, 0.0006, 0.004);
-        const double tick = hp.High(noise.Next()) * Hit(t, 0.0004, 0.0025);
+        const double tick = hp.High(noise.Signed()) * Hit(t, 0.0004, 0.0025);
         c.samples[i] = static_cast<float>(body * 0.8 + tick * 0.4);
     }
     Taper(c, 0.01);
@@ -56,7 +56,7 @@ AudioClip Click(int sr) {
 
 AudioClip Impact(int sr) {
     AudioClip c = Mono(clips::Impact, sr, 0.7);
-    synth::Noise noise(11);
+    Random noise = synth::WhiteNoise(11);
     synth::OnePole thud(700.0, sr), rattle(2600.0, sr);
     double phase = 0.0;
     for (size_t i = 0; i < c.samples.size(); ++i) {
@@ -64,8 +64,8 @@ AudioClip Impact(int sr) {
         const double f = 38.0 + 70.0 * std::exp(-t / 0.05);  // the body drops in pitch as it settles
         phase += f / sr;
         const double boom = std::sin(kTwoPi * phase) * Hit(t, 0.002, 0.14);
-        const double crunch = thud.Low(noise.Next()) * Hit(t, 0.001, 0.05) * 2.5;
-        const double metal = rattle.Low(noise.Next()) * Hit(t - 0.012, 0.001, 0.03) * 0.8;
+        const double crunch = thud.Low(noise.Signed()) * Hit(t, 0.001, 0.05) * 2.5;
+        const double metal = rattle.Low(noise.Signed()) * Hit(t - 0.012, 0.001, 0.03) * 0.8;
         c.samples[i] = static_cast<float>(boom + crunch + metal);
     }
     Taper(c, 0.05);
@@ -75,11 +75,11 @@ AudioClip Impact(int sr) {
 
 AudioClip Splash(int sr) {
     AudioClip c = Mono(clips::Splash, sr, 1.1);
-    synth::Noise noise(23), rng(99);
+    Random noise = synth::WhiteNoise(23), rng = synth::WhiteNoise(99);
     synth::OnePole lo(3200.0, sr), lo2(3200.0, sr), hi(350.0, sr);
     for (size_t i = 0; i < c.samples.size(); ++i) {
         const double t = static_cast<double>(i) / sr;
-        const float n = noise.Next();
+        const float n = noise.Signed();
         const double band = lo2.Low(lo.Low(n)) - hi.Low(n);  // two poles: a wash, not a hiss
         const double env = t < 0.02 ? t / 0.02 : std::exp(-(t - 0.02) / 0.22);
         c.samples[i] = static_cast<float>(band * env * 1.6);
@@ -110,10 +110,10 @@ AudioClip Winch(int sr) {
     const double loop = 2.0;
     AudioClip c = Mono(clips::WinchMotor, sr, loop);
     const size_t n = c.samples.size();
-    synth::Noise noise(5);
+    Random noise = synth::WhiteNoise(5);
     std::vector<float> hiss(n);
     for (float& v : hiss)
-        v = noise.Next();
+        v = noise.Signed();
     synth::OnePole lp(1800.0, sr);
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < n; ++i) {

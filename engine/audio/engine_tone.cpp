@@ -25,7 +25,7 @@ void EngineTone::Reset(int sampleRate, const Shape& shape, float rpm, uint32_t s
     glide_ = 1.0f - std::exp(-1.0f / (0.09f * sampleRate_));
     phase_ = 0.0;
     noiseState_ = 0.0f;
-    noiseSeed_ = seed ? seed : 1u;
+    noise_ = Random(seed, Random::Stepping::XorShift);
     shapeCountdown_ = 0;
     UpdateShape();
 }
@@ -90,10 +90,7 @@ float EngineTone::Next() {
     }
 
     // Breath: low-passed noise, louder on each firing stroke.
-    noiseSeed_ ^= noiseSeed_ << 13;
-    noiseSeed_ ^= noiseSeed_ >> 17;
-    noiseSeed_ ^= noiseSeed_ << 5;
-    const float white = static_cast<float>(noiseSeed_) * (2.0f / 4294967295.0f) - 1.0f;
+    const float white = noise_.Signed();
     noiseState_ += (white - noiseState_) * noiseCoef_;
     const double firing = 0.5 + 0.5 * std::cos(2.0 * x);
     const double breath = noiseState_ * noiseLevel_ * (0.4 + 0.6 * firing);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/random.h"
+
 namespace eng {
 
 // The voice of a combustion engine, made sample by sample on the audio thread:
@@ -44,7 +46,7 @@ class EngineTone {
     float noiseLevel_ = 0.0f;
     float noiseCoef_ = 0.0f;
     float noiseState_ = 0.0f;
-    uint32_t noiseSeed_ = 1;
+    Random noise_{1u, Random::Stepping::XorShift};
     int shapeCountdown_ = 0;
 };
 

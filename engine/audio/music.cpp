@@ -115,7 +115,7 @@ class Studio {
     // A drum head under a noise burst; `brush` drops the head and softens the top for the menu.
     void Snare(LoopBuffer& out, double start, float amp, bool brush, uint32_t seed) const {
         if (out.silent()) return;
-        synth::Noise noise(seed);
+        Random noise = synth::WhiteNoise(seed);
         synth::OnePole lo(brush ? 2800.0 : 5000.0, sr_), hi(brush ? 400.0 : 220.0, sr_);
         const double tau = brush ? 0.11 : 0.085;
         const double length = 0.35;
@@ -123,7 +123,7 @@ class Studio {
         const size_t count = static_cast<size_t>(length * sr_);
         for (size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / sr_;
-            const float n = noise.Next();
+            const float n = noise.Signed();
             const double band = lo.Low(n) - hi.Low(n);
             const double head = brush ? 0.0 : 0.6 * std::sin(kTwoPi * 185.0 * t) * std::exp(-t / 0.045);
             const double env = std::min(1.0, t / (brush ? 0.006 : 0.0015)) * Fade(t, length);
@@ -134,7 +134,7 @@ class Studio {
 
     void Hat(LoopBuffer& out, double start, float amp, double tau, float pan, uint32_t seed) const {
         if (out.silent()) return;
-        synth::Noise noise(seed);
+        Random noise = synth::WhiteNoise(seed);
         synth::OnePole lp(7000.0, sr_);
         float gl, gr;
         synth::Pan(pan, gl, gr);
@@ -144,7 +144,7 @@ class Studio {
         for (size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / sr_;
             const double env = std::min(1.0, t / 0.001) * std::exp(-t / tau) * Fade(t, length);
-            const float v = static_cast<float>(lp.High(noise.Next()) * env) * amp;
+            const float v = static_cast<float>(lp.High(noise.Signed()) * env) * amp;
             out.Add(first + i, v * gl, v * gr);
         }
     }
@@ -245,7 +245,7 @@ int NearestChordTone(const Chord& c, int pitch) {
 // tones, so the tune always sits on the harmony.
 std::vector<std::vector<MelodyNote>> Compose(const Song& song,
                                              const std::vector<std::vector<double>>& rhythms, int firstBar) {
-    synth::Noise rng(song.seed);
+    Random rng = synth::WhiteNoise(song.seed);
     const int bars = static_cast<int>(song.bars.size());
     std::vector<std::vector<MelodyNote>> out(static_cast<size_t>(bars));
     const int centre = (song.melodyLow + song.melodyHigh) / 2;

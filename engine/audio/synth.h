@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/random.h"
+
 // Small building blocks for the sounds the game makes at start: band-limited
-// wavetables, noise, envelopes and one-pole filters. Offline only (clip
+// wavetables, envelopes and one-pole filters. Offline only (clip
 // synthesis); the audio thread uses none of this.
 namespace eng::synth {
 
@@ -39,22 +41,11 @@ class Wavetable {
     std::vector<float> table_;  // kSize + 1 entries, the last repeats the first
 };
 
-// Deterministic white noise in -1..1.
-class Noise {
-  public:
-    explicit Noise(uint32_t seed = 1) : state_(seed ? seed : 1) {}
-    float Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) * (2.0f / 4294967295.0f) - 1.0f;
-    }
-    // Uniform in [0, 1).
-    double Unit() { return (static_cast<double>(Next()) + 1.0) * 0.5 * 0.999999; }
-
-  private:
-    uint32_t state_;
-};
+// The generator every sound draws its noise from (Signed() for white noise in
+// -1..1, Unit() for choices): xorshift, cheap enough to call once a sample.
+inline Random WhiteNoise(uint32_t seed) {
+    return Random(seed, Random::Stepping::XorShift);
+}
 
 // y += (x - y) * a: a gentle low-pass; x - lowpass(x) is the matching high-pass.
 class OnePole {

@@ -71,17 +71,15 @@ constexpr size_t kMaxParticles = 1024;
 
 }  // namespace
 
-float ParticleSystem::Random01() {
-    seed_ = seed_ * 1664525u + 1013904223u;
-    return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
-}
-
 void ParticleSystem::Awake() {
     // Different emitters should not spray in lockstep, yet runs must repeat:
     // seed from the object's place, not from a clock.
     const glm::vec3 p = gameObject().transform().position();
-    seed_ ^= static_cast<uint32_t>(std::hash<std::string>{}(gameObject().name)) ^
-             static_cast<uint32_t>(p.x * 73.0f + p.z * 151.0f);
+    // That mix is already a hash, so the sequence starts from it as it is.
+    random_ = Random::FromState(random_.state() ^
+                                    static_cast<uint32_t>(std::hash<std::string>{}(gameObject().name)) ^
+                                    static_cast<uint32_t>(p.x * 73.0f + p.z * 151.0f),
+                                Random::Stepping::Lcg);
     if (playOnAwake) Play();
 }
 
@@ -106,22 +104,22 @@ void ParticleSystem::Emit() {
     if (particles_.size() >= kMaxParticles) return;
     const Preset& p = PresetOf(preset);
     const Transform& t = gameObject().transform();
-    const glm::vec3 jitter(Random01() - 0.5f, Random01() - 0.5f, Random01() - 0.5f);
+    const glm::vec3 jitter(random_.Unit() - 0.5f, random_.Unit() - 0.5f, random_.Unit() - 0.5f);
     Particle q;
     q.position = t.position() + jitter * 0.3f;
     q.velocity = t.rotation() * p.velocity + jitter * (2.0f * p.spread);
-    q.life = p.lifeMin + (p.lifeMax - p.lifeMin) * Random01();
+    q.life = p.lifeMin + (p.lifeMax - p.lifeMin) * random_.Unit();
     q.age = 0.0f;
-    q.size = p.sizeMin + (p.sizeMax - p.sizeMin) * Random01();
+    q.size = p.sizeMin + (p.sizeMax - p.sizeMin) * random_.Unit();
     if (p.confetti) {
         static const glm::vec4 palette[] = {{0.98f, 0.33f, 0.30f, 1},
                                             {0.99f, 0.80f, 0.20f, 1},
                                             {0.30f, 0.75f, 0.40f, 1},
                                             {0.25f, 0.55f, 0.95f, 1},
                                             {0.85f, 0.40f, 0.90f, 1}};
-        q.color = palette[static_cast<size_t>(Random01() * 4.999f)];
+        q.color = palette[static_cast<size_t>(random_.Unit() * 4.999f)];
     } else {
-        q.color = p.colorA + (p.colorB - p.colorA) * Random01();
+        q.color = p.colorA + (p.colorB - p.colorA) * random_.Unit();
     }
     particles_.push_back(q);
 }

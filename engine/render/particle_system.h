@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 
 namespace eng {
 
@@ -49,12 +50,11 @@ class ParticleSystem : public Component {
 
   private:
     void Emit();
-    float Random01();
 
     std::vector<Particle> particles_;
     float emitCarry_ = 0.0f;
     float burstTimer_ = 0.0f;
-    uint32_t seed_ = 0x9e3779b9u;
+    Random random_ = Random::FromState(0x9e3779b9u, Random::Stepping::Lcg);
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/noise.h"
 #include "engine/core/parallel.h"
 #include "engine/render/shapes.h"
 
@@ -15,32 +16,13 @@ namespace {
 
 constexpr int kSize = 128;
 
-float Hash(int x, int y, int seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
-}
-
-// Value noise that wraps every `period` cells, so the textures tile.
-float Noise(float x, float y, int period, int seed) {
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    auto at = [&](int i, int j) {
-        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
-    };
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
-    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
-    return a + (b - a) * sy;
-}
-
 // Fractal noise over [0,1)² in texture space, 0..1.
 float Fbm(float u, float v, int baseCells, int octaves, int seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     int cells = baseCells;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * Noise(u * static_cast<float>(cells), v * static_cast<float>(cells), cells, seed + o);
+        sum += amp * ValueNoise(static_cast<uint32_t>(seed + o), u * static_cast<float>(cells),
+                                v * static_cast<float>(cells), cells);
         norm += amp;
         amp *= 0.5f;
         cells *= 2;
@@ -123,7 +105,7 @@ Image Make(std::string_view name) {
     if (name == "sand")
         return Paint([](float u, float v) {
             const float ripple = 0.5f + 0.5f * std::sin((v * 10.0f + Fbm(u, v, 4, 2, 3) * 2.0f) * 6.2831853f);
-            const float grain = Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), 7);
+            const float grain = LatticeValue(7u, static_cast<int>(u * kSize), static_cast<int>(v * kSize));
             const Rgba base =
                 Mix({0.84f, 0.72f, 0.50f}, {0.93f, 0.84f, 0.63f}, ripple * 0.6f + Fbm(u, v, 4, 3, 1) * 0.4f);
             return Scale(base, 0.94f + grain * 0.08f);
@@ -158,8 +140,8 @@ Image Make(std::string_view name) {
                 for (int i = -1; i <= 1; ++i) {
                     const int cx = static_cast<int>(u * cells) + i, cy = static_cast<int>(v * cells) + j;
                     const int wx = (cx + cells) % cells, wy = (cy + cells) % cells;
-                    const float px = (static_cast<float>(cx) + Hash(wx, wy, 41)) / cells;
-                    const float py = (static_cast<float>(cy) + Hash(wx, wy, 43)) / cells;
+                    const float px = (static_cast<float>(cx) + LatticeValue(41u, wx, wy)) / cells;
+                    const float py = (static_cast<float>(cy) + LatticeValue(43u, wx, wy)) / cells;
                     const float d = std::hypot(px - u, py - v) * cells;
                     if (d < best) {
                         second = best;
@@ -169,7 +151,7 @@ Image Make(std::string_view name) {
                         second = d;
                     }
                 }
-            const float tone = Hash(bestId, 0, 47);
+            const float tone = LatticeValue(47u, bestId, 0);
             Rgba c = Mix({0.48f, 0.46f, 0.43f}, {0.70f, 0.67f, 0.62f}, tone);
             if (second - best < 0.12f) c = {0.33f, 0.31f, 0.28f};  // the dirt between stones
             return c;
@@ -177,7 +159,8 @@ Image Make(std::string_view name) {
     if (name == "grass")
         return Paint([](float u, float v) {
             const float n = Fbm(u, v, 4, 4, 51);
-            const float blade = Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize / 3), 53);
+            const float blade =
+                LatticeValue(53u, static_cast<int>(u * kSize), static_cast<int>(v * kSize / 3));
             Rgba c = Mix({0.30f, 0.50f, 0.20f}, {0.46f, 0.66f, 0.28f}, n);
             return Scale(c, 0.9f + blade * 0.18f);
         });
@@ -185,7 +168,7 @@ Image Make(std::string_view name) {
     if (name == "dirt")
         return Paint([](float u, float v) {
             const float n = Fbm(u, v, 4, 4, 91);
-            const float grit = Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), 93);
+            const float grit = LatticeValue(93u, static_cast<int>(u * kSize), static_cast<int>(v * kSize));
             Rgba c = Mix({0.45f, 0.36f, 0.25f}, {0.60f, 0.50f, 0.36f}, n);
             if (Fbm(u, v, 12, 2, 95) > 0.7f) c = Mix(c, {0.52f, 0.50f, 0.44f}, 0.5f);  // pebbles
             return Scale(c, 0.92f + grit * 0.12f);

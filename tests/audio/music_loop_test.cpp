@@ -85,6 +85,30 @@ TEST(Music, TunesAreLoudEnoughNeverClipAndDiffer) {
     EXPECT_NE(menu.frames(), play.frames()) << "the two moods share a tempo and length";
 }
 
+// The tunes are composed from seeds at every start, so any change to the
+// composer, the synth or the generator it draws from that moves one sample
+// changes these hashes. When that is meant, listen to both tunes, then put the
+// hashes this prints into kPinned, saying in the commit why the music moved.
+// Other CPUs' maths libraries round a few sines differently, so only x86-64 is pinned.
+TEST(Music, SamplesArePinned) {
+#if defined(__x86_64__)
+    const std::map<std::string, uint64_t> kPinned = {{clips::MenuMusic, 0x3649e8b8a7834d47u},
+                                                     {clips::GameplayMusic, 0xcaa8ae09e1e62b37u}};
+    for (const auto& [name, pinned] : kPinned) {
+        uint64_t h = 14695981039346656037u;  // FNV-1a over the stored 16-bit samples
+        for (const int16_t s : LoopingClips().at(name)->pcm16)
+            for (const uint8_t byte :
+                 {static_cast<uint8_t>(s & 0xff), static_cast<uint8_t>((s >> 8) & 0xff)}) {
+                h ^= byte;
+                h *= 1099511628211u;
+            }
+        EXPECT_EQ(h, pinned) << name << " now hashes to 0x" << std::hex << h;
+    }
+#else
+    GTEST_SKIP() << "pinned on x86-64 only";
+#endif
+}
+
 TEST(Music, CompositionStopsWhenCancelled) {
     std::atomic<bool> cancel{true};
     EXPECT_FALSE(ComposeMenuMusic(kRate, &cancel).has_value());
