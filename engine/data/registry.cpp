@@ -26,6 +26,13 @@ const OperationInfo* TypeInfo::Operation(std::string_view n) const {
     return nullptr;
 }
 
+std::vector<std::string> TypeInfo::FieldNames() const {
+    std::vector<std::string> names{std::string(kEnabledField)};
+    for (const auto& f : fields)
+        names.push_back(f.name);
+    return names;
+}
+
 TypeInfo& Registry::Add(std::string name, std::type_index type,
                         std::function<std::shared_ptr<Component>()> create) {
     auto info = std::make_unique<TypeInfo>();
@@ -94,8 +101,8 @@ const FieldInfo* FindField(const Registry& r, const Component& c, std::string_vi
     if (!info) return error = "component type " + r.TypeNameOf(c) + " is not registered", nullptr;
     const FieldInfo* f = info->Field(field);
     if (!f)
-        error = info->name + " has no field '" + std::string(field) + "'" +
-                DidYouMean(field, NamesOf(info->fields));
+        error =
+            info->name + " has no field '" + std::string(field) + "'" + DidYouMean(field, info->FieldNames());
     return f;
 }
 
@@ -113,6 +120,7 @@ const StaticFieldInfo* FindStatic(const Registry& r, std::string_view type, std:
 }  // namespace
 
 bool Registry::GetField(const Component& c, std::string_view field, Value& out, std::string& error) const {
+    if (field == kEnabledField) return out = Value(c.enabled()), true;
     const FieldInfo* f = FindField(*this, c, field, error);
     if (!f) return false;
     out = f->get(c);
@@ -120,6 +128,13 @@ bool Registry::GetField(const Component& c, std::string_view field, Value& out, 
 }
 
 bool Registry::SetField(Component& c, std::string_view field, const Value& v, std::string& error) const {
+    if (field == kEnabledField) {
+        bool on = false;
+        if (!FieldTraits<bool>::Set(v, on, error))
+            return error = TypeNameOf(c) + "." + std::string(kEnabledField) + " " + error, false;
+        c.SetEnabled(on);
+        return true;
+    }
     const FieldInfo* f = FindField(*this, c, field, error);
     if (!f) return false;
     if (!f->set(c, v, error)) return error = TypeNameOf(c) + "." + f->name + " " + error, false;

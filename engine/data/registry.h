@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/reflection.h"
 #include "engine/data/field_traits.h"
 
@@ -50,7 +51,15 @@ struct TypeInfo {
     const FieldInfo* Field(std::string_view n) const;
     const StaticFieldInfo* Static(std::string_view n) const;
     const OperationInfo* Operation(std::string_view n) const;
+    // What an instance answers by name: its registered fields and `enabled`.
+    std::vector<std::string> FieldNames() const;
 };
+
+// The switch every component has, whatever its type registers. Read and
+// written by name like a field, it goes through Component::SetEnabled, so
+// OnEnable and OnDisable run as they do in play; a type never registers a
+// field of this name.
+inline constexpr std::string_view kEnabledField = "enabled";
 
 template <class T>
 class TypeBuilder;
@@ -119,6 +128,8 @@ class TypeBuilder {
 
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
+        ENG_ASSERT(name != kEnabledField,
+                   "every component answers 'enabled' itself; name the field otherwise");
         FieldInfo f;
         f.name = std::move(name);
         f.kind = FieldTraits<F>::Info();

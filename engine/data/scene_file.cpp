@@ -33,10 +33,7 @@ bool FitsFloat(const json& v) {
 }
 
 std::string Nearest(const TypeInfo& type, const std::string& field) {
-    std::vector<std::string> names;
-    for (const auto& f : type.fields)
-        names.push_back(f.name);
-    return DidYouMean(field, names);
+    return DidYouMean(field, type.FieldNames());
 }
 
 constexpr int kMaxDepth = 64;  // deeper nesting is a broken file, not a scene

@@ -106,6 +106,59 @@ TEST_F(RegistryTest, StaticsAreReadAndWrittenByTypeName) {
     EXPECT_THAT(error, HasSubstr("'Recordr' is not registered (did you mean 'Recorder'?)"));
 }
 
+// `enabled` is every type's, not a field a type registers: it reads the
+// component's switch and writes it through the world's own path, so the
+// component hears of it as it would in play, and only of a real change.
+TEST_F(RegistryTest, EveryComponentAnswersEnabledThroughItsOwnSwitch) {
+    AddScene("Switches", R"({"objects": [
+      {"name": "On", "components": [{"type": "Recorder"}]},
+      {"name": "Off", "components": [{"type": "Recorder", "enabled": false}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "Recorder"}]}]})");
+    Load("Switches");
+    Frames();
+    Take();
+    struct Write {
+        const char* object;
+        Value value;
+        std::vector<std::string> steps;  // what the component hears
+        bool reads;                      // what `enabled` reads after
+    };
+    const Write writes[] = {
+        {"On", Value(false), {"On.OnDisable"}, false},
+        {"On", Value(false), {}, false},  // no change, no step
+        {"On", Value(true), {"On.OnEnable"}, true},
+        {"Off", Value(1), {"Off.OnEnable"}, true},  // as a bool field takes a number
+        {"Hidden", Value(false), {}, false},        // an inactive object's component hears nothing
+        {"Hidden", Value(true), {}, true},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(std::string(w.object) + ".enabled = " + w.value.ToString());
+        Recorder& r = Rec(w.object);
+        std::string error;
+        ASSERT_TRUE(registry.SetField(r, "enabled", w.value, error)) << error;
+        EXPECT_EQ(Take({"OnEnable", "OnDisable"}), w.steps);
+        Value read;
+        ASSERT_TRUE(registry.GetField(r, "enabled", read, error)) << error;
+        EXPECT_EQ(read.ToString(), w.reads ? "true" : "false");
+        EXPECT_EQ(r.enabled(), w.reads);
+    }
+    Frames();
+    EXPECT_THAT(Take({"Update"}), ::testing::ElementsAre("On.Update", "Off.Update"));
+
+    // A disabled component misses its steps; one switched back gets them again.
+    std::string error;
+    ASSERT_TRUE(registry.SetField(Rec("Off"), "enabled", Value(false), error)) << error;
+    Frames();
+    EXPECT_THAT(Take({"Update"}), ::testing::ElementsAre("On.Update"));
+
+    EXPECT_FALSE(registry.SetField(Rec("On"), "enabled", Value("no"), error));
+    EXPECT_THAT(error, HasSubstr("Recorder.enabled expects a bool, got \"no\""));
+    EXPECT_TRUE(Rec("On").enabled());
+    Value read;
+    EXPECT_FALSE(registry.GetField(Rec("On"), "enabeld", read, error));
+    EXPECT_THAT(error, HasSubstr("Recorder has no field 'enabeld' (did you mean 'enabled'?)"));
+}
+
 struct CallCase {
     const char* op;
     std::vector<Value> args;
