@@ -357,6 +357,125 @@ std::optional<AudioClip> MixLayers(const char* name, const Studio& s, const std:
     return clip;
 }
 
+// How a tune is played over its chords, bar by bar, layer by layer: pad,
+// keys, bass, lead and drums. Beats count from the start of the bar.
+struct Pluck {
+    double holdBeats, tau, release;  // PluckEnv's, the hold in beats
+};
+
+struct KeyStep {
+    int tone;    // index into the chord's voicing; past its top, the next octave
+    int octave;  // semitones added
+};
+
+struct BassNote {
+    double beat;
+    double beats, seconds;  // length: beats plus seconds
+    int interval;           // above the chord's root
+    float amp;
+    Pluck pluck;
+};
+
+struct Kick {
+    double beat;
+    float amp;
+};
+
+struct Snare {
+    double beat;
+    float amp;
+    uint32_t seed, seedPerBar;  // a new burst of noise each bar
+    bool fillOnly;              // only in the last bar of a four-bar phrase
+};
+
+struct Arrangement {
+    int padLow;
+    float padDetune, padAmp, padSpread;
+    double padCutoff;  // Hz of the pad's softening
+
+    int keysLow;
+    KeyStep keys[8];  // eighth notes
+    double keysSeconds;
+    float keysAmp[2], keysPan;  // on and off the beat; left on the beat, right off it
+    Pluck keysPluck;
+    float keysFeedback, keysWet;
+
+    std::vector<BassNote> bass;
+
+    std::vector<Kick> kicks;
+    std::vector<Snare> snares;
+    bool brush;
+    float hatAmp[2];            // on and off the beat
+    double hatTau, openHatTau;  // the open hat ends a phrase
+    double hatSwing;            // beats the off-beat hats lag
+    float hatPan;
+    uint32_t hatSeed;
+
+    std::vector<std::vector<double>> rhythms;  // the melody's bar rhythms
+    float leadAmp, leadPan;
+    const Wavetable* leadWave;
+    double vibrato;
+    double leadCutoff;  // Hz, or 0 for none
+    float leadFeedback, leadWet;
+
+    std::vector<float> gains;  // of pad, keys, bass, lead, drums
+};
+
+int KeyNote(const std::vector<int>& tones, KeyStep k) {
+    const size_t n = tones.size(), i = static_cast<size_t>(k.tone);
+    return (i < n ? tones[i] : tones[i % n] + 12) + k.octave;
+}
+
+std::optional<AudioClip> Perform(const char* name, const Song& song, const Arrangement& a, int sr,
+                                 const std::atomic<bool>* cancel) {
+    Studio s(song, sr);
+    const double b = s.beat();
+    const auto pluck = [b](const Pluck& p) { return PluckEnv(p.holdBeats * b, p.tau, p.release); };
+
+    const auto write = [&](std::vector<LoopBuffer>& layers) {
+        LoopBuffer &pad = layers[0], &keys = layers[1], &bass = layers[2], &lead = layers[3],
+                   &drums = layers[4];
+        bool stop = false;
+        for (int bar = 0; bar < static_cast<int>(song.bars.size()) && !stop; ++bar, Cancelled(cancel, stop)) {
+            const Chord& c = song.bars[static_cast<size_t>(bar)];
+            const double t0 = s.Bar(bar);
+            const auto ubar = static_cast<uint32_t>(bar);
+            const bool phraseEnd = bar % 4 == 3;
+            PadChord(s, pad, c, t0, a.padLow, a.padDetune, a.padAmp, a.padSpread);
+            const std::vector<int> tones = Voice(c, a.keysLow);
+            for (int e = 0; e < 8; ++e)
+                s.Note(keys, t0 + e * 0.5 * b, a.keysSeconds, synth::MidiToHz(KeyNote(tones, a.keys[e])),
+                       a.keysAmp[e % 2], e % 2 ? a.keysPan : -a.keysPan, Wavetable::Keys(),
+                       pluck(a.keysPluck));
+            for (const BassNote& n : a.bass)
+                s.Note(bass, t0 + n.beat * b, n.beats * b + n.seconds, synth::MidiToHz(c.root + n.interval),
+                       n.amp, 0.0f, Wavetable::Round(), pluck(n.pluck));
+            for (const Kick& k : a.kicks)
+                s.Kick(drums, t0 + k.beat * b, k.amp);
+            for (const Snare& n : a.snares)
+                if (!n.fillOnly || phraseEnd)
+                    s.Snare(drums, t0 + n.beat * b, n.amp, a.brush, n.seed + n.seedPerBar * ubar);
+            for (int e = 0; e < 8; ++e)
+                s.Hat(drums, t0 + e * 0.5 * b + (e % 2 ? a.hatSwing * b : 0.0), a.hatAmp[e % 2],
+                      phraseEnd && e == 7 ? a.openHatTau : a.hatTau, a.hatPan,
+                      a.hatSeed + ubar * 8 + static_cast<uint32_t>(e));
+        }
+        if (!stop && !lead.silent())
+            Melody(s, lead, song, a.rhythms, a.leadAmp, a.leadPan, *a.leadWave, a.vibrato);
+        Cancelled(cancel, stop);
+        return !stop;
+    };
+    const auto effects = [&](size_t layer, LoopBuffer& buf) {
+        if (layer == 0) s.Soften(buf, a.padCutoff);
+        if (layer == 1) s.Echo(buf, 0.75 * b, a.keysFeedback, a.keysWet);
+        if (layer == 3) {
+            if (a.leadCutoff > 0.0) s.Soften(buf, a.leadCutoff);
+            s.Echo(buf, 0.75 * b, a.leadFeedback, a.leadWet);
+        }
+    };
+    return MixLayers(name, s, a.gains, write, effects);
+}
+
 }  // namespace
 
 std::optional<AudioClip> ComposeMenuMusic(int sr, const std::atomic<bool>* cancel) {
@@ -370,57 +489,46 @@ std::optional<AudioClip> ComposeMenuMusic(int sr, const std::atomic<bool>* cance
     const Chord D = Add(Major(50), 14), Bm = Add(Minor(47), 10), G = Add(Major(43), 11),
                 A = Add(Major(45), 14), Em = Add(Minor(40), 10), Fsm = Minor(42);
     song.bars = {D, Bm, G, A, D, Bm, Em, A, G, A, Fsm, Bm, G, A, D, D};
-    Studio s(song, sr);
-    const double b = s.beat();
 
-    const auto write = [&](std::vector<LoopBuffer>& layers) {
-        LoopBuffer &pad = layers[0], &keys = layers[1], &bass = layers[2], &lead = layers[3],
-                   &drums = layers[4];
-        bool stop = false;
-        for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
-            const Chord& c = song.bars[static_cast<size_t>(bar)];
-            const double t0 = s.Bar(bar);
-            PadChord(s, pad, c, t0, 57, 0.004f, 0.11f, 0.5f);
-            // Keys: a gentle eighth-note arpeggio, up and back.
-            const std::vector<int> tones = Voice(c, 62);
-            const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
-            for (int e = 0; e < 8; ++e) {
-                const int idx = order[e] % static_cast<int>(tones.size() + 1);
-                const int note =
-                    idx < static_cast<int>(tones.size()) ? tones[static_cast<size_t>(idx)] : tones[0] + 12;
-                const float accent = e % 2 == 0 ? 1.0f : 0.75f;
-                s.Note(keys, t0 + e * 0.5 * b, 1.2, synth::MidiToHz(note), 0.12f * accent,
-                       e % 2 ? 0.35f : -0.35f, Wavetable::Keys(), PluckEnv(0.5 * b, 0.35, 0.6));
-            }
-            // Bass: root, a pickup to the fifth, root again.
-            const int root = c.root;
-            s.Note(bass, t0, 1.6 * b, synth::MidiToHz(root), 0.42f, 0.0f, Wavetable::Round(),
-                   PluckEnv(1.4 * b, 0.9, 0.12));
-            s.Note(bass, t0 + 1.5 * b, 0.6 * b, synth::MidiToHz(root + 7), 0.3f, 0.0f, Wavetable::Round(),
-                   PluckEnv(0.45 * b, 0.6, 0.1));
-            s.Note(bass, t0 + 2 * b, 2.1 * b + 0.2, synth::MidiToHz(root), 0.38f, 0.0f, Wavetable::Round(),
-                   PluckEnv(1.9 * b, 0.9, 0.15));
-            // Drums: a soft kick on one and three, a brushed snare on three, light hats.
-            s.Kick(drums, t0, 0.55f);
-            s.Kick(drums, t0 + 2.5 * b, 0.3f);
-            s.Snare(drums, t0 + 2 * b, 0.22f, true, 1000u + static_cast<uint32_t>(bar));
-            for (int e = 0; e < 8; ++e)
-                s.Hat(drums, t0 + e * 0.5 * b + (e % 2 ? 0.06 * b : 0.0), e % 2 ? 0.05f : 0.08f, 0.03, 0.3f,
-                      2000u + static_cast<uint32_t>(bar * 8 + e));
-        }
-        if (!stop && !lead.silent())
-            Melody(s, lead, song,
-                   {{0, 1.5, 2, 3}, {0, 2, 3}, {0, 1, 2}, {0, 0.5, 1, 2.5}, {0, 3}, {1, 2, 3, 3.5}}, 0.2f,
-                   0.1f, Wavetable::Hollow(), 0.004);
-        Cancelled(cancel, stop);
-        return !stop;
-    };
-    const auto effects = [&](size_t layer, LoopBuffer& buf) {
-        if (layer == 0) s.Soften(buf, 1600.0);
-        if (layer == 1) s.Echo(buf, 0.75 * b, 0.3f, 0.35f);
-        if (layer == 3) s.Echo(buf, 0.75 * b, 0.3f, 0.3f);
-    };
-    return MixLayers(clips::MenuMusic, s, {1.0f, 1.0f, 1.0f, 1.0f, 0.9f}, write, effects);
+    const Arrangement a{
+        .padLow = 57,
+        .padDetune = 0.004f,
+        .padAmp = 0.11f,
+        .padSpread = 0.5f,
+        .padCutoff = 1600.0,
+        // Keys: a gentle eighth-note arpeggio, up and back.
+        .keysLow = 62,
+        .keys = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}},
+        .keysSeconds = 1.2,
+        .keysAmp = {0.12f, 0.12f * 0.75f},
+        .keysPan = 0.35f,
+        .keysPluck = {0.5, 0.35, 0.6},
+        .keysFeedback = 0.3f,
+        .keysWet = 0.35f,
+        // Bass: root, a pickup to the fifth, root again.
+        .bass = {{0.0, 1.6, 0.0, 0, 0.42f, {1.4, 0.9, 0.12}},
+                 {1.5, 0.6, 0.0, 7, 0.3f, {0.45, 0.6, 0.1}},
+                 {2.0, 2.1, 0.2, 0, 0.38f, {1.9, 0.9, 0.15}}},
+        // Drums: a soft kick on one and three, a brushed snare on three, light hats.
+        .kicks = {{0.0, 0.55f}, {2.5, 0.3f}},
+        .snares = {{2.0, 0.22f, 1000u, 1u, false}},
+        .brush = true,
+        .hatAmp = {0.08f, 0.05f},
+        .hatTau = 0.03,
+        .openHatTau = 0.03,
+        .hatSwing = 0.06,
+        .hatPan = 0.3f,
+        .hatSeed = 2000u,
+        .rhythms = {{0, 1.5, 2, 3}, {0, 2, 3}, {0, 1, 2}, {0, 0.5, 1, 2.5}, {0, 3}, {1, 2, 3, 3.5}},
+        .leadAmp = 0.2f,
+        .leadPan = 0.1f,
+        .leadWave = &Wavetable::Hollow(),
+        .vibrato = 0.004,
+        .leadCutoff = 0.0,
+        .leadFeedback = 0.3f,
+        .leadWet = 0.3f,
+        .gains = {1.0f, 1.0f, 1.0f, 1.0f, 0.9f}};
+    return Perform(clips::MenuMusic, song, a, sr, cancel);
 }
 
 std::optional<AudioClip> ComposeGameplayMusic(int sr, const std::atomic<bool>* cancel) {
@@ -435,67 +543,56 @@ std::optional<AudioClip> ComposeGameplayMusic(int sr, const std::atomic<bool>* c
     const Chord Am = Minor(45), F = Add(Major(41), 11), C = Major(48), G = Major(43), Em = Minor(40),
                 E = Major(40);
     song.bars = {Am, F, C, G, Am, F, C, G, F, G, Em, Am, F, G, Am, E};
-    Studio s(song, sr);
-    const double b = s.beat();
 
-    const auto write = [&](std::vector<LoopBuffer>& layers) {
-        LoopBuffer &pad = layers[0], &keys = layers[1], &bass = layers[2], &lead = layers[3],
-                   &drums = layers[4];
-        bool stop = false;
-        for (int bar = 0; bar < 16 && !stop; ++bar, Cancelled(cancel, stop)) {
-            const Chord& c = song.bars[static_cast<size_t>(bar)];
-            const double t0 = s.Bar(bar);
-            PadChord(s, pad, c, t0, 55, 0.005f, 0.07f, 0.6f);
-            // Keys: a bouncing arpeggio, two octaves of chord tones.
-            const std::vector<int> tones = Voice(c, 64);
-            const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
-            for (int e = 0; e < 8; ++e) {
-                const int note = tones[static_cast<size_t>(order[e]) % tones.size()] + (e >= 4 ? 12 : 0);
-                s.Note(keys, t0 + e * 0.5 * b, 0.6, synth::MidiToHz(note), e % 2 ? 0.07f : 0.1f,
-                       e % 2 ? 0.4f : -0.4f, Wavetable::Keys(), PluckEnv(0.4 * b, 0.18, 0.12));
-            }
-            // Bass: driving eighths with an octave jump and a fifth.
-            const int pattern[8] = {0, 0, 12, 0, 0, 7, 12, 0};
-            for (int e = 0; e < 8; ++e)
-                s.Note(bass, t0 + e * 0.5 * b, 0.5 * b + 0.08, synth::MidiToHz(c.root + pattern[e]),
-                       e % 2 ? 0.3f : 0.4f, 0.0f, Wavetable::Round(), PluckEnv(0.4 * b, 0.22, 0.06));
-            // Drums: kick on one, the and of two, and three; snare on the backbeat.
-            s.Kick(drums, t0, 0.8f);
-            s.Kick(drums, t0 + 1.5 * b, 0.45f);
-            s.Kick(drums, t0 + 2 * b, 0.7f);
-            s.Snare(drums, t0 + b, 0.35f, false, 3000u + static_cast<uint32_t>(bar * 2));
-            s.Snare(drums, t0 + 3 * b, 0.35f, false, 3001u + static_cast<uint32_t>(bar * 2));
-            if (bar % 4 == 3) {  // a small fill into each phrase
-                s.Snare(drums, t0 + 3.5 * b, 0.18f, false, 3500u + static_cast<uint32_t>(bar));
-                s.Snare(drums, t0 + 3.75 * b, 0.24f, false, 3600u + static_cast<uint32_t>(bar));
-            }
-            for (int e = 0; e < 8; ++e) {
-                const bool open = bar % 4 == 3 && e == 7;
-                s.Hat(drums, t0 + e * 0.5 * b, e % 2 ? 0.11f : 0.07f, open ? 0.14 : 0.028, -0.3f,
-                      4000u + static_cast<uint32_t>(bar * 8 + e));
-            }
-        }
-        if (!stop && !lead.silent())
-            Melody(s, lead, song,
-                   {{0, 0.5, 1, 2, 3},
-                    {0, 1, 1.5, 2, 3.5},
-                    {0, 1.5, 2, 2.5, 3},
-                    {0, 0.5, 1.5, 2, 3},
-                    {0, 2, 2.5, 3},
-                    {0, 1, 2, 3}},
-                   0.16f, 0.05f, Wavetable::Soft(), 0.005);
-        Cancelled(cancel, stop);
-        return !stop;
-    };
-    const auto effects = [&](size_t layer, LoopBuffer& buf) {
-        if (layer == 0) s.Soften(buf, 1300.0);
-        if (layer == 1) s.Echo(buf, 0.75 * b, 0.25f, 0.25f);
-        if (layer == 3) {
-            s.Soften(buf, 3500.0);
-            s.Echo(buf, 0.75 * b, 0.3f, 0.3f);
-        }
-    };
-    return MixLayers(clips::GameplayMusic, s, {1.0f, 0.9f, 1.0f, 1.0f, 1.0f}, write, effects);
+    // Bass: driving eighths with an octave jump and a fifth.
+    std::vector<BassNote> bass;
+    const int pattern[8] = {0, 0, 12, 0, 0, 7, 12, 0};
+    for (int e = 0; e < 8; ++e)
+        bass.push_back({e * 0.5, 0.5, 0.08, pattern[e], e % 2 ? 0.3f : 0.4f, {0.4, 0.22, 0.06}});
+    const Arrangement a{.padLow = 55,
+                        .padDetune = 0.005f,
+                        .padAmp = 0.07f,
+                        .padSpread = 0.6f,
+                        .padCutoff = 1300.0,
+                        // Keys: a bouncing arpeggio, two octaves of chord tones.
+                        .keysLow = 64,
+                        .keys = {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 12}, {2, 12}, {1, 12}, {2, 12}},
+                        .keysSeconds = 0.6,
+                        .keysAmp = {0.1f, 0.07f},
+                        .keysPan = 0.4f,
+                        .keysPluck = {0.4, 0.18, 0.12},
+                        .keysFeedback = 0.25f,
+                        .keysWet = 0.25f,
+                        .bass = std::move(bass),
+                        // Drums: kick on one, the and of two, and three; snare on the
+                        // backbeat, and a small fill into each phrase.
+                        .kicks = {{0.0, 0.8f}, {1.5, 0.45f}, {2.0, 0.7f}},
+                        .snares = {{1.0, 0.35f, 3000u, 2u, false},
+                                   {3.0, 0.35f, 3001u, 2u, false},
+                                   {3.5, 0.18f, 3500u, 1u, true},
+                                   {3.75, 0.24f, 3600u, 1u, true}},
+                        .brush = false,
+                        .hatAmp = {0.07f, 0.11f},
+                        .hatTau = 0.028,
+                        .openHatTau = 0.14,
+                        .hatSwing = 0.0,
+                        .hatPan = -0.3f,
+                        .hatSeed = 4000u,
+                        .rhythms = {{0, 0.5, 1, 2, 3},
+                                    {0, 1, 1.5, 2, 3.5},
+                                    {0, 1.5, 2, 2.5, 3},
+                                    {0, 0.5, 1.5, 2, 3},
+                                    {0, 2, 2.5, 3},
+                                    {0, 1, 2, 3}},
+                        .leadAmp = 0.16f,
+                        .leadPan = 0.05f,
+                        .leadWave = &Wavetable::Soft(),
+                        .vibrato = 0.005,
+                        .leadCutoff = 3500.0,
+                        .leadFeedback = 0.3f,
+                        .leadWet = 0.3f,
+                        .gains = {1.0f, 0.9f, 1.0f, 1.0f, 1.0f}};
+    return Perform(clips::GameplayMusic, song, a, sr, cancel);
 }
 
 }  // namespace eng
