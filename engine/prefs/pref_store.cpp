@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -409,6 +410,45 @@ class OwnerLock {
     std::string why_;
 };
 
+// The owner lock on the store file itself. "<path>.lock" is found by name, so
+// two copies given two names of one file (a symlink, a hard link) would each
+// own a lock file of their own and both write the store; an flock() on the
+// file's own inode is the same lock whatever name reached it. Linux keeps
+// flock() apart from the fcntl() locks SQLite takes on the same file.
+class FileLock {
+  public:
+    enum class State { Owned, InUse, Unlockable };
+
+    explicit FileLock(const std::string& path) {
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat st {};
+        if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        int rc;
+        do {
+            rc = flock(fd_, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0)
+            state_ = State::Owned;
+        else if (errno == EWOULDBLOCK)
+            state_ = State::InUse;
+    }
+    ~FileLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    State state() const { return state_; }
+    // The descriptor that holds the lock (-1 when not owned), now the caller's to close.
+    int Release() { return state_ == State::Owned ? std::exchange(fd_, -1) : -1; }
+
+  private:
+    int fd_ = -1;
+    // A file that cannot be opened for reading is left to the open that
+    // follows, which says why.
+    State state_ = State::Unlockable;
+};
+
 // A "file:" URI for `path`, which may hold any character.
 std::string FileUri(const std::string& path) {
     std::error_code ec;
@@ -443,7 +483,15 @@ std::optional<Loaded> ReadSnapshot(const std::string& path, const char* vfs) {
         // next launch could not write).
         const std::string uri = FileUri(path) + (!ec && walSize > 0 ? "?mode=ro" : "?immutable=1");
         DbHandle db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
-        if (QueryText(db.get(), "PRAGMA user_version") != std::to_string(kSchemaVersion)) return std::nullopt;
+        // A later build's store is shown too, as far as it keeps the settings
+        // table this build knows; rows it cannot represent are skipped.
+        const std::string version = QueryText(db.get(), "PRAGMA user_version");
+        if (std::strtoll(version.c_str(), nullptr, 10) < kSchemaVersion) return std::nullopt;
+        if (version != std::to_string(kSchemaVersion) &&
+            QueryText(db.get(),
+                      "SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN "
+                      "('key', 'type', 'value')") != "3")
+            return std::nullopt;
         return LoadAll(db.get());
     } catch (const StoreError&) {
         return std::nullopt;
@@ -501,6 +549,7 @@ PrefStore::PrefStore(std::string path, std::unique_ptr<Db> db, bool persistent)
 PrefStore::~PrefStore() {
     db_.reset();  // before the lock goes: no other owner while this one still has the file open
     if (lockFd_ >= 0) close(lockFd_);
+    if (fileLockFd_ >= 0) close(fileLockFd_);
 }
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
@@ -512,12 +561,16 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* vfs) {
     std::optional<OwnerLock> lock;
+    std::optional<FileLock> fileLock;
     auto fromFile = [&]() -> std::unique_ptr<PrefStore> {
         Opened file = OpenFile(path, vfs);
+        // A store made just now: no other name can have reached it before.
+        if (!fileLock) fileLock.emplace(path);
         auto store = std::unique_ptr<PrefStore>(
             new PrefStore(path, std::make_unique<Db>(std::move(file.handle)), true));
         store->values_ = std::move(file.loaded.values);
         store->lockFd_ = lock->Release();
+        store->fileLockFd_ = fileLock->Release();
         if (file.loaded.skipped > 0) {
             log::Warning("prefs: " + path + ": ignored " + std::to_string(file.loaded.skipped) +
                          " entries that are not valid settings");
@@ -538,6 +591,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
         // An owner that cannot use the file still owns it: a second copy
         // would meet the same file and should hear that the game is running.
         if (lock) store->lockFd_ = lock->Release();
+        if (fileLock) store->fileLockFd_ = fileLock->Release();
         return store;
     };
 
@@ -568,6 +622,16 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
     }
 
     const bool existed = Exists(path);
+    if (existed) {
+        fileLock.emplace(path);
+        if (fileLock->state() == FileLock::State::InUse) {
+            lock.reset();  // the lock beside this name belongs to no owner
+            return inMemory(path +
+                                " is in use by another copy of the game through another name of the file: " +
+                                "the game is already running",
+                            true);
+        }
+    }
     std::string problem;
     try {
         if (!existed) CreateFile(path, vfs);
@@ -576,7 +640,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
         if (!existed) return inMemory("cannot create " + path + " (" + e.what + ")", false);
         if (e.newerGame) {
             return inMemory(
-                path + " is from a newer version of the game (" + e.what + "); it is left untouched", false);
+                path + " is from a newer version of the game (" + e.what + "); it is left untouched", true);
         }
         if (e.code == SQLITE_READONLY_DIRECTORY) {
             return inMemory(path + " is in a read-only folder (" + e.what + ")", true);
@@ -589,6 +653,8 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
     }
 
     std::string aside;
+    // The lock goes with the moved file; the fresh one takes its own.
+    fileLock.reset();
     try {
         aside = MoveAside(path);
     } catch (const StoreError& e) {
@@ -644,6 +710,7 @@ void PrefStore::SetString(const std::string& key, const std::string& v) {
 }
 
 void PrefStore::Set(const std::string& key, Stored v) {
+    ENG_ASSERT(!key.empty(), "PrefStore: a value is stored under a key");
     auto it = values_.find(key);
     if (it == values_.end()) {
         committed_.try_emplace(key, std::nullopt);

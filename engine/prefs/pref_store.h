@@ -26,7 +26,9 @@ namespace eng {
 // names something other than a regular file (never renamed or replaced).
 //
 // One process owns the store at a time, through an advisory lock on
-// "<path>.lock" held while the store is open. A second copy of the game shows
+// "<path>.lock" and one on the store file itself (so that two names of one
+// file, a symlink or a hard link, still meet one owner), held while the store
+// is open. A second copy of the game shows
 // the owner's progress but keeps its changes in memory, so it can never write
 // its totals over the owner's.
 //
@@ -103,6 +105,7 @@ class PrefStore {
     uint64_t commitCount_ = 0;
     bool failing_ = false;  // the last commit failed and was logged
     int lockFd_ = -1;       // holds the owner lock; -1 when not the owner
+    int fileLockFd_ = -1;   // holds the owner lock on the file's inode; -1 when none
 };
 
 }  // namespace eng

@@ -198,6 +198,30 @@ void RestorePermissions(Env& env) {
     fs::permissions(env.path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// The first copy opens the store as "owner/prefs.sqlite" (a folder of its own,
+// so its lock file is not the launch's) and the launch's name is a link to it.
+// Its commits are checkpointed into the file, where a reader through a hard
+// link's name finds them (SQLite names the -wal after the name it was given).
+std::string OwnerUnderAnotherName(Env& env, bool hardLink) {
+    const fs::path real = env.dir / "owner" / "prefs.sqlite";
+    fs::create_directory(real.parent_path());
+    env.owner = PrefStore::Open(real.string());
+    env.owner->SetInt(kCoins, 25000);
+    if (!env.owner->Commit() || !env.owner->IsPersistent()) return "the first copy cannot commit";
+    RawExec(real.string(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    std::error_code ec;
+    if (hardLink)
+        fs::create_hard_link(real, env.path, ec);
+    else
+        fs::create_symlink(real, env.path, ec);
+    return ec ? "cannot make the link: " + ec.message() : std::string();
+}
+
+void OwnerEarnsMore(Env& env) {
+    env.owner->SetInt(kCoins, 50000);
+    ASSERT_TRUE(env.owner->Commit());
+}
+
 const StoreCase kCases[] = {
     {.name = "FullDiskAtLaunch",
      .make = WithStore,
@@ -269,7 +293,7 @@ const StoreCase kCases[] = {
          },
      .level = Level::Error,
      .message = "from a newer version of the game",
-     .shown = 0,
+     .shown = 500,  // its progress, read-only
      .saves = false,
      .after = kAfterNotAStore},
     {.name = "Directory",
@@ -323,6 +347,29 @@ const StoreCase kCases[] = {
              env.owner->SetInt(kCoins, 50000);
              ASSERT_TRUE(env.owner->Commit());
          },
+     .undo = [](Env& env) { env.owner.reset(); }},
+    // The first copy owns the file under another name; the launch reaches the
+    // same file through a symlink or a hard link, and must meet the owner all
+    // the same.
+    {.name = "SecondCopyThroughASymlink",
+     .make = [](Env& env) { return OwnerUnderAnotherName(env, false); },
+     .level = Level::Error,
+     .message = "the game is already running",
+     .shown = 25000,
+     .saves = false,
+     .after = 50000,
+     .sameBytes = false,
+     .whileOpen = OwnerEarnsMore,
+     .undo = [](Env& env) { env.owner.reset(); }},
+    {.name = "SecondCopyThroughAHardLink",
+     .make = [](Env& env) { return OwnerUnderAnotherName(env, true); },
+     .level = Level::Error,
+     .message = "the game is already running",
+     .shown = 25000,
+     .saves = false,
+     .after = 50000,
+     .sameBytes = false,
+     .whileOpen = OwnerEarnsMore,
      .undo = [](Env& env) { env.owner.reset(); }},
     {.name = "LockFileHeldByAnotherProgram",
      .make =
