@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/content/truck_model.h"
 #include "game/content/truck_parts.h"
 
 using nlohmann::json;
@@ -63,7 +62,7 @@ void AddGroundParts(json& truck, const TruckData& t) {
     const size_t rear = t.axles.size() - 1;
     json dirt = json::array(), sand = json::array(), water = json::array();
     for (bool left : {true, false}) {
-        glm::vec3 at = WheelMountPosition(t, rear, left);
+        glm::vec3 at = truck_parts::WheelMountPosition(t, rear, left);
         at.y = t.wheelRadius * 0.6f;
         at.z -= t.wheelRadius + 0.1f;
         const std::string side = left ? "L" : "R";

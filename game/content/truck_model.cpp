@@ -13,15 +13,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kGravity = 9.81f;
-
 std::string WheelName(size_t axle, bool left) {
     return std::to_string(axle) + (left ? "L" : "R");
-}
-
-// Sag of each spring under the truck's weight, shared evenly.
-float RestCompression(const TruckData& t) {
-    return t.mass * kGravity / (static_cast<float>(t.wheelCount()) * t.spring);
 }
 
 // The base that makes base + span * slider land exactly on the authored value
@@ -75,7 +68,8 @@ json Wheels(const TruckData& t, const std::string& root) {
     wheels["components"].push_back(Tuning(t));
     for (size_t a = 0; a < t.axles.size(); ++a)
         for (bool left : {true, false}) {
-            json w = truck_parts::Object("Wheel" + WheelName(a, left), WheelMountPosition(t, a, left));
+            json w = truck_parts::Object("Wheel" + WheelName(a, left),
+                                         truck_parts::WheelMountPosition(t, a, left));
             w["components"].push_back({{"type", "WheelCollider"},
                                        {"radius", t.wheelRadius},
                                        {"mass", 20.0f + 50.0f * t.wheelRadius},
@@ -93,8 +87,8 @@ json WheelMeshes(const TruckData& t) {
     json meshes = truck_parts::Object("WheelMeshes");
     for (size_t a = 0; a < t.axles.size(); ++a)
         for (bool left : {true, false}) {
-            glm::vec3 at = WheelMountPosition(t, a, left);
-            at.y -= t.suspensionDistance - RestCompression(t);
+            glm::vec3 at = truck_parts::WheelMountPosition(t, a, left);
+            at.y -= t.suspensionDistance - truck_parts::RestCompression(t);
             json w = truck_parts::Object("W" + WheelName(a, left), at);
             truck_parts::AddWheelVisuals(w, t);
             meshes["children"].push_back(std::move(w));
@@ -108,7 +102,7 @@ json Links(const TruckData& t, const std::string& root) {
     for (size_t a = 0; a < t.axles.size(); ++a) {
         for (bool left : {true, false}) {
             const std::string n = WheelName(a, left);
-            const glm::vec3 mount = WheelMountPosition(t, a, left);
+            const glm::vec3 mount = truck_parts::WheelMountPosition(t, a, left);
             links["children"].push_back(
                 truck_parts::Object("Top" + n, glm::vec3(mount.x * 0.75f, chassisMid, mount.z)));
             json s = truck_parts::Object("Susp" + n);
@@ -178,13 +172,6 @@ json Driver(const TruckData& t, const std::string& root) {
 }
 
 }  // namespace
-
-glm::vec3 WheelMountPosition(const TruckData& t, size_t axle, bool left) {
-    // At rest the wheel centre stands one radius above the ground (y = 0 of
-    // the truck); the mount sits the spring's free length minus its sag above it.
-    const float y = t.wheelRadius + t.suspensionDistance - RestCompression(t);
-    return glm::vec3((left ? -0.5f : 0.5f) * t.track, y, t.AxleZ(axle));
-}
 
 json BuildTruckPrefab(const TruckData& t) {
     const std::string& root = t.name;

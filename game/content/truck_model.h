@@ -30,10 +30,6 @@ constexpr int kTruckBodyLayer = 8;
 nlohmann::json BuildTruckPrefab(const TruckData& truck);
 std::string TruckPrefabText(const TruckData& truck);
 
-// Local position of a wheel object (the top of its suspension) for axle
-// `axle` and side (`left`), and the height the body rests at.
-glm::vec3 WheelMountPosition(const TruckData& truck, size_t axle, bool left);
-
 // The "CARS/" resource generator: the prefab of assets/trucks/<name>.json.
 // Nothing (after one log line naming the file, place and problem) for a
 // missing or bad truck file.

@@ -9,6 +9,7 @@ using nlohmann::json;
 namespace truck_parts {
 namespace {
 
+constexpr float kGravity = 9.81f;
 const glm::vec4 kGlass{0.16f, 0.22f, 0.28f, 1.0f};
 const glm::vec4 kTyre{0.09f, 0.09f, 0.10f, 1.0f};
 const glm::vec4 kMud{0.30f, 0.22f, 0.13f, 1.0f};
@@ -215,6 +216,17 @@ json DriverFigure(const std::string& handsPath) {
         Part("ArmR", "box", glm::vec3(0.08f, 0.08f, 0.4f), glm::vec3(0.15f, 0, -0.18f), kShirt));
     k.push_back(std::move(hands));
     return figure;
+}
+
+float RestCompression(const TruckData& t) {
+    return t.mass * kGravity / (static_cast<float>(t.wheelCount()) * t.spring);
+}
+
+glm::vec3 WheelMountPosition(const TruckData& t, size_t axle, bool left) {
+    // At rest the wheel centre stands one radius above the ground (y = 0 of
+    // the truck); the mount sits the spring's free length minus its sag above it.
+    const float y = t.wheelRadius + t.suspensionDistance - RestCompression(t);
+    return glm::vec3((left ? -0.5f : 0.5f) * t.track, y, t.AxleZ(axle));
 }
 
 }  // namespace truck_parts

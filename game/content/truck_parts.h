@@ -32,4 +32,10 @@ void AddWheelVisuals(nlohmann::json& wheel, const TruckData& truck);
 // is the object the "Steer" pose turns).
 nlohmann::json DriverFigure(const std::string& handsPath);
 
+// Sag of each spring under the truck's weight, shared evenly, in metres.
+float RestCompression(const TruckData& truck);
+// Local position of a wheel object (the top of its suspension) for axle
+// `axle` and side (`left`), and the height the body rests at.
+glm::vec3 WheelMountPosition(const TruckData& truck, size_t axle, bool left);
+
 }  // namespace truck_parts
