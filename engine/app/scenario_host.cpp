@@ -4,6 +4,8 @@
 
 #include "engine/app/app.h"
 #include "engine/audio/audio_system.h"
+#include "engine/data/registry.h"
+#include "engine/data/suggest.h"
 #include "engine/ui/layout_check.h"
 #include "engine/ui/widgets.h"
 
@@ -14,6 +16,28 @@ std::shared_ptr<GameObject> ObjectOrError(const Value& target, std::string& erro
     auto o = target.ObjectOf();
     if (!o) error = "expected an object or component, got " + target.ToString();
     return o;
+}
+
+// The types the host answers for itself when the game registers none of the name.
+constexpr const char* kHostTypes[] = {"Time", "Audio", "Store"};
+
+const char* const kObjectProperties[] = {"name", "tag", "layer", "childCount"};
+
+// An object stands for its one component where a script asks it for
+// `enabled` (a field that holds the object of a collider); with several the
+// script has to say which.
+Component* OnlyComponent(const Registry& registry, const GameObject& o, std::string& error) {
+    std::vector<Component*> live;
+    for (const auto& c : o.components())
+        if (c->alive()) live.push_back(c.get());
+    if (live.size() == 1) return live[0];
+    if (live.empty()) return error = o.Path() + " has no component to be enabled", nullptr;
+    std::string names;
+    for (const Component* c : live)
+        names += (names.empty() ? "" : ", ") + registry.TypeNameOf(*c);
+    error = o.Path() + " has " + std::to_string(live.size()) + " components (" + names +
+            "): name the one meant, as " + o.Path() + "." + registry.TypeNameOf(*live.back()) + ".enabled";
+    return nullptr;
 }
 
 }  // namespace
@@ -52,6 +76,18 @@ bool ScenarioHost::IsComponentType(const std::string& type) const {
     return type == "Time" || type == "Audio" || type == "Store" || app_.registry().Find(type) != nullptr;
 }
 
+bool ScenarioHost::KnownType(const std::string& type, std::string& error) const {
+    if (app_.registry().Find(type)) return true;
+    return error = "unknown component type '" + type + "'" + DidYouMean(type, TypeNames()), false;
+}
+
+std::vector<std::string> ScenarioHost::TypeNames() const {
+    std::vector<std::string> names = app_.registry().Names();
+    for (const char* t : kHostTypes)
+        if (!app_.registry().Find(t)) names.emplace_back(t);
+    return names;
+}
+
 std::vector<Value> ScenarioHost::ComponentsOfType(const std::string& type) const {
     std::vector<Value> out;
     const TypeInfo* info = app_.registry().Find(type);
@@ -83,8 +119,16 @@ bool ScenarioHost::GetMember(const Value& target, const std::string& name, Value
         if (name == "tag") return out = Value(o.tag()), true;
         if (name == "layer") return out = Value(o.layer), true;
         if (name == "childCount") return out = Value(static_cast<int>(o.childCount())), true;
+        if (name == kEnabledField) {
+            Component* c = OnlyComponent(app_.registry(), o, error);
+            return c && app_.registry().GetField(*c, name, out, error);
+        }
+        std::vector<std::string> known(std::begin(kObjectProperties), std::end(kObjectProperties));
+        for (const auto& c : o.components())
+            if (c->alive()) known.push_back(app_.registry().TypeNameOf(*c));
         return error = "'" + name +
-                       "' is neither a component type nor an object property (name, tag, layer, childCount)",
+                       "' is neither a component type nor an object property (name, tag, layer, childCount)" +
+                       DidYouMean(name, known),
                false;
     }
     return error = "cannot read '" + name + "' of " + target.ToString(), false;
@@ -94,6 +138,10 @@ bool ScenarioHost::SetMember(const Value& target, const std::string& name, const
                              std::string& error) {
     if (target.IsComponent() && target.AsComponent())
         return app_.registry().SetField(*target.AsComponent(), name, value, error);
+    if (target.IsObject() && target.AsObject() && name == kEnabledField) {
+        Component* c = OnlyComponent(app_.registry(), *target.AsObject(), error);
+        return c && app_.registry().SetField(*c, name, value, error);
+    }
     return error = "can only set fields of a component, not of " + target.ToString(), false;
 }
 
@@ -113,7 +161,9 @@ bool ScenarioHost::GetStatic(const std::string& type, const std::string& name, V
         return error =
                    "Time has timeScale, time, unscaledTime, deltaTime, fixedDeltaTime, frameCount and "
                    "fixedStepCount, not '" +
-                   name + "'",
+                   name + "'" +
+                   DidYouMean(name, {"timeScale", "time", "unscaledTime", "deltaTime", "fixedDeltaTime",
+                                     "frameCount", "fixedStepCount"}),
                false;
     }
     // What the sound device is doing, and what the store holds unwritten:
@@ -121,14 +171,19 @@ bool ScenarioHost::GetStatic(const std::string& type, const std::string& name, V
     if (type == "Audio" && !app_.registry().Find("Audio")) {
         if (name == "paused") return out = Value(AudioSystem::paused()), true;
         if (name == "muted") return out = Value(AudioSystem::muted()), true;
-        return error = "Audio has paused and muted, not '" + name + "'", false;
+        return error =
+                   "Audio has paused and muted, not '" + name + "'" + DidYouMean(name, {"paused", "muted"}),
+               false;
     }
     if (type == "Store" && !app_.registry().Find("Store")) {
         const PrefStore& s = app_.store();
         if (name == "pendingChanges") return out = Value(static_cast<int>(s.PendingChanges())), true;
         if (name == "commits") return out = Value(static_cast<int>(s.CommitCount())), true;
-        return error = "Store has pendingChanges and commits, not '" + name + "'", false;
+        return error = "Store has pendingChanges and commits, not '" + name + "'" +
+                       DidYouMean(name, {"pendingChanges", "commits"}),
+               false;
     }
+    if (!KnownType(type, error)) return false;
     return app_.registry().GetStatic(type, name, out, error);
 }
 
@@ -140,6 +195,7 @@ bool ScenarioHost::SetStatic(const std::string& type, const std::string& name, c
         app_.world().time().timeScale = value.AsNumber();
         return true;
     }
+    if (!KnownType(type, error)) return false;
     return app_.registry().SetStatic(type, name, value, error);
 }
 
@@ -155,13 +211,21 @@ bool ScenarioHost::Call(const Value& target, const std::string& op, const std::v
         // Objects themselves answer SetActive, so a script can show a screen as a button would.
         if (op == "SetActive" && args.size() == 1 && args[0].IsNumber())
             return target.AsObject()->SetActive(args[0].AsBool()), true;
-        return error = target.AsObject()->Path() + " has no component with operation '" + op + "'", false;
+        std::vector<std::string> ops{"SetActive"};
+        for (const auto& c : target.AsObject()->components())
+            if (const TypeInfo* info = app_.registry().TypeOf(*c); c->alive() && info)
+                for (const OperationInfo& o : info->operations)
+                    ops.push_back(o.name);
+        return error = target.AsObject()->Path() + " has no component with operation '" + op + "'" +
+                       DidYouMean(op, ops),
+               false;
     }
     return error = "cannot call '" + op + "' on " + target.ToString(), false;
 }
 
 bool ScenarioHost::CallStatic(const std::string& type, const std::string& op, const std::vector<Value>& args,
                               std::string& error) {
+    if (!KnownType(type, error)) return false;
     return app_.registry().CallStatic(type, op, args, error);
 }
 

@@ -19,6 +19,7 @@ class ScenarioHost : public scenario::Host {
     bool StopRequested() const override;
 
     bool IsComponentType(const std::string& type) const override;
+    std::vector<std::string> TypeNames() const override;
     std::vector<Value> ComponentsOfType(const std::string& type) const override;
     Value ObjectByPath(const std::string& path) const override;
     bool GetMember(const Value& target, const std::string& name, Value& out,
@@ -57,6 +58,9 @@ class ScenarioHost : public scenario::Host {
     bool Ads(const std::string& kind, const std::string& verb, double amount, std::string& error) override;
 
   private:
+    // False with a "did you mean" when the registry has no type of the name.
+    bool KnownType(const std::string& type, std::string& error) const;
+
     eng::App& app_;
 };
 

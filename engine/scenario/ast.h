@@ -86,8 +86,10 @@ struct CallCmd {
     MemberRef target;
     std::vector<Operand> args;
 };
+// `set TARGET.FIELD VALUE`; the chain may go on inside the field's value
+// (`@X.list[2]`, `@X.angle.y`), which is then written back whole.
 struct SetCmd {
-    MemberRef target;
+    Reference target;  // at least one link
     Operand value;
 };
 enum class PrefType { Int, Float, String };

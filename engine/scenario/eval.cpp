@@ -1,5 +1,6 @@
 #include "engine/scenario/eval.h"
 
+#include "engine/data/suggest.h"
 #include "engine/scenario/compare.h"
 
 namespace eng::scenario {
@@ -31,10 +32,36 @@ std::string Described(const Evaluated& e) {
     return e.value.ToString() + (e.unsetPref ? " (not set)" : "");
 }
 
+// A 3-vector's axis by name, or -1.
+int AxisOf(const std::string& name) {
+    return name == "x" ? 0 : name == "y" ? 1 : name == "z" ? 2 : -1;
+}
+
+// Field values carry no kind, so three floats are taken for a 3-vector (a
+// vector field reads as floats whatever was written; a list of ints is none).
+bool IsVec3(const Value& v) {
+    if (!v.IsList() || v.AsList().size() != 3) return false;
+    for (const Value& e : v.AsList())
+        if (!e.IsFloat()) return false;
+    return true;
+}
+
+// Why `.name` does not follow from the list `list` found at `text`.
+std::string NotAnAxis(const std::string& text, const Value& list, const std::string& name) {
+    if (IsVec3(list))
+        return text + " is a 3-vector " + list.ToString() + ": it reads by axis (.x, .y, .z), not '." + name +
+               "'";
+    const size_t n = list.AsList().size();
+    return text + " is a list of " + std::to_string(n) + " item" + (n == 1 ? "" : "s") +
+           ", not a 3-vector: it has no '." + name + "' (index it: " + text + "[0])";
+}
+
 }  // namespace
 
 Outcome Evaluator::Instances(const Reference& ref, std::vector<Value>& out) const {
-    if (!host_.IsComponentType(ref.type)) return Outcome::Error("unknown component type '" + ref.type + "'");
+    if (!host_.IsComponentType(ref.type))
+        return Outcome::Error("unknown component type '" + ref.type + "'" +
+                              DidYouMean(ref.type, host_.TypeNames()));
     out.clear();
     for (Value& candidate : host_.ComponentsOfType(ref.type)) {
         bool keep = true;
@@ -53,55 +80,151 @@ Outcome Evaluator::Instances(const Reference& ref, std::vector<Value>& out) cons
     return {};
 }
 
+Outcome Evaluator::Root(const Reference& ref, Value& out) const {
+    const std::string text = RootText(ref);
+    if (ref.kind == Reference::Kind::Path) {
+        out = host_.ObjectByPath(ref.path);
+        if (out.IsNull()) return Outcome::Missing("no object at " + ref.path);
+        return {};
+    }
+    std::vector<Value> found;
+    if (Outcome o = Instances(ref, found); !o.ok()) return o;
+    const size_t n = static_cast<size_t>(ref.ordinal.value_or(0));
+    if (n >= found.size()) {
+        if (found.empty()) return Outcome::Missing("no live " + text);
+        return Outcome::Missing("no " + text + " (" + std::to_string(found.size()) + " live)");
+    }
+    out = found[n];
+    return {};
+}
+
+Outcome Evaluator::Follow(const Step& step, Value& out, std::string& text) const {
+    if (out.IsNull()) return Outcome::Missing(text + " is null");
+    if (step.kind == Step::Kind::Field) {
+        if (out.IsList()) {
+            const int axis = AxisOf(step.name);
+            if (axis < 0 || !IsVec3(out)) return Outcome::Error(NotAnAxis(text, out, step.name));
+            out = Value(out.AsList()[static_cast<size_t>(axis)]);
+            text += "." + step.name;
+            return {};
+        }
+        Value next;
+        std::string error;
+        if (!host_.GetMember(out, step.name, next, error))
+            return Outcome::Error(Or(error, "cannot read " + text + "." + step.name));
+        out = std::move(next);
+        text += "." + step.name;
+        return {};
+    }
+    if (!out.IsList())
+        return Outcome::Error(text + " is " + out.KindName() + " " + out.ToString() + ", not a list");
+    const Value::List& list = out.AsList();
+    const size_t index = static_cast<size_t>(step.index);
+    if (index >= list.size())
+        return Outcome::Missing(text + "[" + std::to_string(step.index) + "] is past the end (" +
+                                std::to_string(list.size()) + " items)");
+    Value item = list[index];
+    out = std::move(item);
+    text += "[" + std::to_string(step.index) + "]";
+    return {};
+}
+
 Outcome Evaluator::Resolve(const Reference& ref, Value& out) const {
     std::string text = RootText(ref);
-    std::string error;
     size_t first = 0;
-    switch (ref.kind) {
-        case Reference::Kind::Component: {
-            std::vector<Value> found;
-            if (Outcome o = Instances(ref, found); !o.ok()) return o;
-            const size_t n = static_cast<size_t>(ref.ordinal.value_or(0));
-            if (n >= found.size()) {
-                if (found.empty()) return Outcome::Missing("no live " + text);
-                return Outcome::Missing("no " + text + " (" + std::to_string(found.size()) + " live)");
-            }
-            out = found[n];
-            break;
-        }
-        case Reference::Kind::Path:
-            out = host_.ObjectByPath(ref.path);
-            if (out.IsNull()) return Outcome::Missing("no object at " + ref.path);
-            break;
-        case Reference::Kind::Static:
-            if (ref.steps.empty()) return Outcome::Error(ref.type + " needs a member: " + ref.type + ".name");
-            if (!host_.GetStatic(ref.type, ref.steps[0].name, out, error))
-                return Outcome::Error(Or(error, "cannot read " + ref.type + "." + ref.steps[0].name));
-            text += "." + ref.steps[0].name;
-            first = 1;
-            break;
+    if (ref.kind == Reference::Kind::Static) {
+        if (ref.steps.empty()) return Outcome::Error(ref.type + " needs a member: " + ref.type + ".name");
+        std::string error;
+        if (!host_.GetStatic(ref.type, ref.steps[0].name, out, error))
+            return Outcome::Error(Or(error, "cannot read " + ref.type + "." + ref.steps[0].name));
+        text += "." + ref.steps[0].name;
+        first = 1;
+    } else if (Outcome o = Root(ref, out); !o.ok()) {
+        return o;
     }
-    for (size_t i = first; i < ref.steps.size(); ++i) {
+    for (size_t i = first; i < ref.steps.size(); ++i)
+        if (Outcome o = Follow(ref.steps[i], out, text); !o.ok()) return o;
+    return {};
+}
+
+Outcome Evaluator::Locate(const Reference& ref, Place& place) const {
+    place = {};
+    if (ref.steps.empty()) return Outcome::Error("cannot set " + ref.text + ": it names no field");
+    const size_t last = ref.steps.size() - 1;
+    std::string text = RootText(ref);
+    Value cur;
+    size_t first = 0;
+    size_t field = 0;  // the last link read off a component, an object or the static type
+    if (ref.kind == Reference::Kind::Static) {
+        place.type = ref.type;
+        place.field = ref.steps[0].name;
+        text += "." + place.field;
+        place.text = text;
+        first = 1;
+        if (last > 0) {
+            std::string error;
+            if (!host_.GetStatic(ref.type, place.field, cur, error))
+                return Outcome::Error(Or(error, "cannot read " + text));
+            place.fieldValue = cur;
+        }
+    } else if (Outcome o = Root(ref, cur); !o.ok()) {
+        return o;
+    }
+    for (size_t i = first; i <= last; ++i) {
         const Step& step = ref.steps[i];
-        if (out.IsNull()) return Outcome::Missing(text + " is null");
+        if (cur.IsNull()) return Outcome::Missing(text + " is null");
+        const bool isField = step.kind == Step::Kind::Field && !cur.IsList();
+        if (isField) {
+            field = i;
+            place.holder = cur;
+            place.type.clear();
+            place.field = step.name;
+            place.text = text + "." + step.name;
+            if (i == last) break;  // written whole: no need to read it
+        }
+        if (Outcome o = Follow(step, cur, text); !o.ok()) return o;
+        if (isField) place.fieldValue = cur;
+    }
+    place.inner.assign(ref.steps.begin() + static_cast<std::ptrdiff_t>(field) + 1, ref.steps.end());
+    return {};
+}
+
+Outcome Evaluator::Replaced(const Place& place, const Value& value, Value& out) {
+    if (place.inner.empty()) return out = value, Outcome{};
+    // Down the links, a copy of each list on the way; then back up, each copy
+    // taking the one below it.
+    std::vector<std::pair<Value::List, size_t>> copies;
+    Value cur = place.fieldValue;
+    std::string text = place.text;
+    for (const Step& step : place.inner) {
+        if (cur.IsNull()) return Outcome::Error(text + " is null");
+        if (!cur.IsList())
+            return Outcome::Error(text + " is " + cur.KindName() + " " + cur.ToString() + ", not a list");
+        size_t at = 0;
         if (step.kind == Step::Kind::Field) {
-            Value next;
-            if (!host_.GetMember(out, step.name, next, error))
-                return Outcome::Error(Or(error, "cannot read " + text + "." + step.name));
-            out = std::move(next);
+            const int axis = AxisOf(step.name);
+            if (axis < 0 || !IsVec3(cur)) return Outcome::Error(NotAnAxis(text, cur, step.name));
+            if (&step == &place.inner.back() && (!value.IsNumber() || value.IsBool()))
+                return Outcome::Error(text + "." + step.name + " takes a number, got " + value.ToString());
+            at = static_cast<size_t>(axis);
             text += "." + step.name;
         } else {
-            if (!out.IsList())
-                return Outcome::Error(text + " is " + out.KindName() + " " + out.ToString() + ", not a list");
-            const Value::List& list = out.AsList();
-            const size_t index = static_cast<size_t>(step.index);
-            if (index >= list.size())
-                return Outcome::Missing(text + "[" + std::to_string(step.index) + "] is past the end (" +
-                                        std::to_string(list.size()) + " items)");
-            Value item = list[index];
-            out = std::move(item);
+            at = static_cast<size_t>(step.index);
+            if (at >= cur.AsList().size())
+                return Outcome::Error(text + "[" + std::to_string(step.index) + "] is past the end (" +
+                                      std::to_string(cur.AsList().size()) + " items)");
             text += "[" + std::to_string(step.index) + "]";
         }
+        copies.emplace_back(cur.AsList(), at);
+        Value next = copies.back().first[at];
+        cur = std::move(next);
+    }
+    // An axis stays a float, so the vector still reads as one.
+    const bool axis = place.inner.back().kind == Step::Kind::Field;
+    out = axis ? Value(value.AsNumber()) : value;
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+        it->first[it->second] = std::move(out);
+        out = Value(std::move(it->first));
     }
     return {};
 }

@@ -35,6 +35,8 @@ class Host {
 
     // --- targets ------------------------------------------------------------
     virtual bool IsComponentType(const std::string& type) const = 0;
+    // Every name IsComponentType accepts, for "did you mean" when a script misspells one.
+    virtual std::vector<std::string> TypeNames() const { return {}; }
     // Live instances of a component type in scene order, active or not.
     virtual std::vector<Value> ComponentsOfType(const std::string& type) const = 0;
     // "/A/B/C": an object by path from a root of the scene (or a surviving object); null if none.

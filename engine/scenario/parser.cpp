@@ -55,8 +55,10 @@ bool ParseCall(LineParser& p, CommandBody& out) {
 
 bool ParseSet(LineParser& p, CommandBody& out) {
     SetCmd cmd;
-    if (!p.ParseMember(cmd.target, "set")) return false;
-    if (p.AtEnd()) return p.Fail("set needs a value after " + cmd.target.owner.text + "." + cmd.target.name);
+    if (!p.ParseReference(cmd.target)) return false;
+    if (cmd.target.steps.empty())
+        return p.Fail("set needs TARGET.NAME or TARGET.LIST[i], got '" + cmd.target.text + "'");
+    if (p.AtEnd()) return p.Fail("set needs a value after " + cmd.target.text);
     if (!p.ParseOperand(cmd.value)) return false;
     out = std::move(cmd);
     return p.ExpectEnd();

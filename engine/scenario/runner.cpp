@@ -179,14 +179,21 @@ class ScriptRun {
 
     bool Execute(const SetCmd& c) {
         Value value;
-        std::string error;
-        const std::string what = "cannot set " + c.target.owner.text + "." + c.target.name;
         if (!Require(eval_.ValueOf(c.value, value))) return false;
-        if (c.target.IsStatic())
-            return HostResult(host_.SetStatic(c.target.owner.type, c.target.name, value, error), error, what);
-        Value target;
-        if (!Require(eval_.ResolveTarget(c.target.owner, target))) return false;
-        return HostResult(host_.SetMember(target, c.target.name, value, error), error, what);
+        Place place;
+        if (!Require(eval_.Locate(c.target, place))) return false;
+        // Inside a field (a list's item, a vector's axis) the whole field is
+        // written back, so its own kind checks the new item.
+        if (!place.inner.empty()) {
+            Value whole;
+            if (!Require(Evaluator::Replaced(place, value, whole))) return false;
+            value = std::move(whole);
+        }
+        std::string error;
+        const std::string what = "cannot set " + place.text;
+        if (place.holder.IsNull())
+            return HostResult(host_.SetStatic(place.type, place.field, value, error), error, what);
+        return HostResult(host_.SetMember(place.holder, place.field, value, error), error, what);
     }
 
     bool Execute(const PrefSetCmd& c) {

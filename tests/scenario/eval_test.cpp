@@ -82,6 +82,12 @@ TEST_F(EvalTest, ExpressionsHoldOrFailWithTheActualValue) {
         {"@Car#1.target.name == \"Red\"", true},
         {"@Car.prices[2] == 400", true},
         {"@Car.prices == @Car.prices", true},
+        // a 3-vector by axis, also inside a list
+        {"@Car.angle.x == 12", true},
+        {"@Car.angle.y ~= 210", true},
+        {"@Car.angle.z == 1", false, "(actual: 0.0)"},
+        {"@Car.route[1].z == 3", true},
+        {"@Car.route[0].y < @Car.route[1].y", true},
         {"Time.timeScale == 1", true},
         // queries
         {"scene == \"Boot\"", true},
@@ -145,6 +151,15 @@ TEST_F(EvalTest, RuntimeScriptErrorsNameTheProblem) {
         {"expect @Car.prices[7] == 1", "@Car.prices[7] is past the end (3 items)"},
         {"expect @Car.speed[0] == 1", "@Car.speed is int 3, not a list"},
         {"expect @Car.name.length == 1", "\"Red\" is not an object"},
+        {"expect @Car.angle.w == 1",
+         "@Car.angle is a 3-vector [12.0, 210.0, 0.0]: it reads by axis (.x, .y, .z), not '.w'"},
+        {"expect @Car.prices.x == 1",
+         "@Car.prices is a list of 3 items, not a 3-vector: it has no '.x' (index it: @Car.prices[0])"},
+        {"expect @Car.route.x == 1", "@Car.route is a list of 2 items, not a 3-vector"},
+        // a misspelt type names the nearest one; a name near none gets no guess
+        {"expect @Cra.speed == 1", "unknown component type 'Cra' (did you mean 'Car'?)"},
+        {"expect count(@Managr) == 1", "unknown component type 'Managr' (did you mean 'Manager'?)"},
+        {"call @Levle.Load", "(did you mean 'Level'?)"},
         {"expect /Nowhere.speed == 1", "no object at /Nowhere"},
         {"expect Time.nothing == 1", "no static Time.nothing"},
         {"expect log ~ 3", "log ~ needs a string"},
@@ -155,6 +170,17 @@ TEST_F(EvalTest, RuntimeScriptErrorsNameTheProblem) {
         {"set @Car.nofield 1", "Car has no field 'nofield'"},
         {"set @Car.target.speed 1", "@Car.target is null"},
         {"set Time.nothing 1", "no static Time.nothing"},
+        // writes inside a field
+        {"set @Car.prices[3] 1", "@Car.prices[3] is past the end (3 items)"},
+        {"set @Car.prices.x 1", "@Car.prices is a list of 3 items, not a 3-vector"},
+        {"set @Car.angle.y \"up\"", "@Car.angle.y takes a number, got \"up\""},
+        {"set @Car.angle.y true", "@Car.angle.y takes a number, got true"},
+        {"set @Car.route[1].w 1", "@Car.route[1] is a 3-vector [1.0, 2.0, 3.0]: it reads by axis"},
+        {"set @Car.route[2].x 1", "@Car.route[2] is past the end (2 items)"},
+        {"set @Car.speed[0] 1", "@Car.speed is int 3, not a list"},
+        {"set @Car.target[0] 1", "@Car.target is null"},
+        {"set Manager.Prices[5] 1", "Manager.Prices[5] is past the end (3 items)"},
+        {"set @Cra.speed 1", "(did you mean 'Car'?)"},
         {"key NoSuchKey down", "unknown key 'NoSuchKey'"},
         {"prefs set Coins int \"lots\"", "cannot store \"lots\" (string) as int"},
         {"prefs set Coins float @Car.target", "cannot store null (null) as float"},
@@ -192,6 +218,14 @@ TEST_F(EvalTest, CallsSetsAndInputReachTheRightTarget) {
         {"set @Car.speed prefs:Absent", "Set &car0.speed = 0"},
         {"set @Car.target @Car#1", "Set &car0.target = \"&car1\""},
         {"set Time.timeScale 0", "SetStatic Time.timeScale = 0"},
+        // an item or an axis is written back as the whole field, the rest as it was
+        {"set @Car.prices[1] 7", "Set &car0.prices = [100, 7, 400]"},
+        {"set @Manager.All_car_Prices[1] @Car.speed", "Set &mgr.All_car_Prices = [100, 3]"},
+        {"set @Car#1.target.prices[0] 9", "Set &car0.prices = [9, 250, 400]"},
+        {"set @Car.angle.x 20", "Set &car0.angle = [20.0, 210.0, 0.0]"},
+        {"set @Car.route[1].y 0.5", "Set &car0.route = [[0.0, 0.0, 0.0], [1.0, 0.5, 3.0]]"},
+        {"set @Car.route[0] @Car.route[1]", "Set &car0.route = [[1.0, 2.0, 3.0], [1.0, 2.0, 3.0]]"},
+        {"set Manager.Prices[2] 0", "SetStatic Manager.Prices = [1, 2, 0]"},
         {"key W down", "Key W down"},
         {"key \"Left Shift\" up", "Key Left Shift up"},
         {"app pause", "App pause"},
@@ -238,6 +272,25 @@ TEST_F(EvalTest, PrefsSetConvertsItsValue) {
         EXPECT_STREQ(got.KindName(), c.stored.KindName()) << c.line;
         EXPECT_EQ(got.ToString(), c.stored.ToString()) << c.line;
     }
+}
+
+// A write inside a field leaves the rest of it, and what was read before, as it was.
+TEST_F(EvalTest, AWriteByAxisOrIndexReadsBackAndKeepsTheRest) {
+    auto r = RunText(host,
+                     "set @Car.angle.y 90\n"
+                     "set @Car.angle.z -1.5\n"
+                     "set @Car.prices[0] @Car.prices[2]\n"
+                     "set @Car.route[1].x 7\n"
+                     "expect @Car.angle.x == 12\n"
+                     "expect @Car.angle.y == 90\n"
+                     "expect @Car.angle.z ~= -1.5\n"
+                     "expect @Car.prices[0] == 400\n"
+                     "expect @Car.prices[1] == 250\n"
+                     "expect @Car.route[1].x == 7\n"
+                     "expect @Car.route[1].y == 2\n"
+                     "expect @Car.route[0].x == 0\n");
+    EXPECT_EQ(r.code, kAllPassed) << r.out;
+    EXPECT_EQ(r.out, "8 passed, 0 failed\n");
 }
 
 // A later command sees what an earlier one changed.

@@ -84,6 +84,7 @@ class FakeHost : public Host {
     bool StopRequested() const override { return stop; }
 
     bool IsComponentType(const std::string& type) const override { return types.count(type) > 0; }
+    std::vector<std::string> TypeNames() const override { return {types.begin(), types.end()}; }
     std::vector<Value> ComponentsOfType(const std::string& type) const override {
         std::vector<Value> out;
         for (const std::string& id : order)
@@ -222,7 +223,8 @@ class FakeHost : public Host {
     Value scratch_;
 };
 
-// Two cars, a manager holding a reference to a level, a static and a few prefs.
+// Two cars (the first with a 3-vector and a list of them), a manager holding a
+// reference to a level, statics and a few prefs.
 inline void AddGarage(FakeHost& host) {
     host.Add("Car", "car0",
              {{"speed", 3},
@@ -231,7 +233,9 @@ inline void AddGarage(FakeHost& host) {
               {"gear", 2},
               {"flag", true},
               {"target", Value()},
-              {"prices", Value::List{100, 250, 400}}},
+              {"prices", Value::List{100, 250, 400}},
+              {"angle", Value::List{12.0, 210.0, 0.0}},
+              {"route", Value::List{Value::List{0.0, 0.0, 0.0}, Value::List{1.0, 2.0, 3.0}}}},
              "/Cars/Red");
     host.Add("Car", "car1",
              {{"speed", 0},
@@ -249,6 +253,7 @@ inline void AddGarage(FakeHost& host) {
     host.at("car0").pos = {1.0f, 1.5f, -2.0f};
     host.at("car1").visible = false;
     host.statics["Time.timeScale"] = 1.0;
+    host.statics["Manager.Prices"] = Value::List{1, 2, 3};
     host.prefs["Coins"] = 50;
     host.prefs["Player"] = "Ann";
     host.prefs["Volume"] = 0.5f;
