@@ -10,7 +10,6 @@
 #include "game/services/rewarded_video_script.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
-#include "game/training/input_manager_training.h"
 
 using game::Show;
 
@@ -95,7 +94,7 @@ void mycarscript::CarSelected() {
         return;
     }
     Show(watchavideo, false);
-    if (InputManagerTraining::imt) InputManagerTraining::imt->continuefreeroam();
+    OwnedTruckPicked.Raise();
     // The tile's own truck: the player picked it, whatever the menu showed last.
     const std::string* name = NameOf(Carno);
     if (!name) return;

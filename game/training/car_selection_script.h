@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 
 namespace eng {
@@ -38,6 +39,10 @@ class CarSelectionScript : public eng::Component {
 // One tile of the picker.
 class mycarscript : public eng::Component {
   public:
+    // Raised as an owned truck's tile is picked, before that truck is loaded:
+    // the scene's manager closes the lost-wheel screen on it.
+    static inline eng::Event<mycarscript> OwnedTruckPicked;
+
     int Carno = 0;
     eng::ObjectRef watchavideo, Selected;
     eng::ObjectRef watchedvideos;  // a label: videos toward the truck

@@ -25,6 +25,8 @@ void InputManagerTraining::Awake() {
     // Whoever drives through the level HUD's manager (the autopilot, the
     // towing hints) finds this scene's one.
     im = imt;
+    ListenUntilDestroyed(
+        mycarscript::OwnedTruckPicked.Connect(this, &InputManagerTraining::continuefreeroam));
     world().time().timeScale = 1.0;
     tuningMode_ = tuningOnly || GameState::GetInt(keys::Tuning) == 1;
     freeRoam_ = !tuningMode_ && GameState::GetInt(keys::FreeRoam) != 0;
