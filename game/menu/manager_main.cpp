@@ -14,7 +14,6 @@
 #include "game/garage/car_statistics.h"
 #include "game/garage/mechanic_tuning.h"
 #include "game/garage/video_rewards.h"
-#include "game/menu/manager_ui.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/coins.h"
 #include "game/state/game_state.h"
@@ -179,7 +178,7 @@ void Manager_Main::Update() {
     const bool tunable = GameState::GetInt(keys::CarTuning(PresentCar_ID)) == 1;
     Show(ActiveTuning, tunable);
     Show(Inactivetuning, !tunable);
-    if (auto* ui = gameObject().GetComponent<manager_Ui>()) ui->One_Update();
+    if (auto* strip = gameObject().GetComponent<LevelPageStrip>()) strip->One_Update();
     RefreshEquipmentButtons();
     if (coinsShort && coinsShort->activeSelf() && world().time().unscaledTime() >= coinsShortUntil_)
         Show(coinsShort, false);

@@ -14,9 +14,17 @@ namespace eng {
 class Registry;
 }
 
-class manager_Ui;
 class CarsDataSO;
 class StatiticsScript;
+
+// The level grid's page strip beside the car selection on the menu's root
+// (manager_Ui, which builds on this file): the car selection steps it once a
+// frame.
+class LevelPageStrip {
+  public:
+    virtual ~LevelPageStrip() = default;
+    virtual void One_Update() = 0;
+};
 
 // The showroom's car selection: which truck is shown, whether it can be
 // driven or must be bought, buying it with coins, and the ways out of the

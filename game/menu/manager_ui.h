@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/menu/manager_main.h"
 
 namespace eng {
 class Registry;
@@ -15,7 +16,7 @@ class BuyCarPopup;
 // The menu's six full screens, one shown at a time, and the paged level grid.
 // Screens by index: 0 start, 1 car selection, 2 levels, 3 loading, 4 settings,
 // 5 game start.
-class manager_Ui : public eng::Component {
+class manager_Ui : public eng::Component, public LevelPageStrip {
   public:
     static constexpr int kLevels = 32;
     static constexpr int kLevelsPerPage = 4;
@@ -50,7 +51,7 @@ class manager_Ui : public eng::Component {
 
     void Next_();
     void Previous_();
-    void One_Update();
+    void One_Update() override;
 
     // Index of the screen shown, or -1 when none is.
     int shownScreen() const;
