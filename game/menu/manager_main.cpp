@@ -16,6 +16,7 @@
 #include "game/garage/video_rewards.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/coins.h"
+#include "game/state/counter.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -438,7 +439,7 @@ void Manager_Main::GameStatring() {
 }
 
 void Manager_Main::UnlockNextLevel() {
-    GameState::SetInt(keys::HighLev, GameState::GetInt(keys::HighLev) + 1);
+    GameState::SetInt(keys::HighLev, CountUp(GameState::GetInt(keys::HighLev)));
     LevelUnlocked.Raise();
 }
 

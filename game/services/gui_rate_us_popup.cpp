@@ -2,6 +2,7 @@
 
 #include "engine/data/registry.h"
 #include "game/common/scene_objects.h"
+#include "game/state/counter.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
@@ -10,12 +11,12 @@ void GUIRateUsPopup::Start() {
     if (oc == 3 || oc == 10 || oc == 20 || oc == 30) {
         game::Show(RtUspanel, true);
     } else {
-        GameState::SetInt(keys::OC, oc + 1);
+        GameState::SetInt(keys::OC, CountUp(oc));
     }
 }
 
 void GUIRateUsPopup::ClickGo() {
-    GameState::SetInt(keys::OC, GameState::GetInt(keys::OC, 0) + 1);
+    GameState::SetInt(keys::OC, CountUp(GameState::GetInt(keys::OC, 0)));
     game::Show(RtUspanel, false);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/web/png_check.h"
 #include "engine/web/url.h"
 #include "game/services/version_text.h"
+#include "game/state/counter.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
@@ -33,7 +34,7 @@ bool GUIUpdateSystem::UpdateCount() {
         GameState::SetInt(keys::UPDTv2, 0);
         return true;
     }
-    GameState::SetInt(keys::UPDTv2, count + 1);
+    GameState::SetInt(keys::UPDTv2, CountUp(count));
     return false;
 }
 

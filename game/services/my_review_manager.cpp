@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/sdk/platform.h"
+#include "game/state/counter.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
@@ -11,7 +12,7 @@ void MyReviewManager::Start() {
 }
 
 void MyReviewManager::CountLaunch() {
-    const int launching = GameState::GetInt(keys::Launching, 0) + 1;
+    const int launching = CountUp(GameState::GetInt(keys::Launching, 0));
     GameState::SetInt(keys::Launching, launching);
     if (launching == 2 || launching == 4 || launching == 8) ShowTheReview();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "game/state/counter.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -10,7 +11,7 @@ void AutoLoadMenuScene::Start() {
     GameState::SetInt(keys::SharkLevelPopup, 0);
     GameState::SetInt(keys::RatePopup, 0);
     if (GameState::HasKey(keys::SceneLoadCount)) {
-        GameState::SetInt(keys::SceneLoadCount, GameState::GetInt(keys::SceneLoadCount) + 1);
+        GameState::SetInt(keys::SceneLoadCount, CountUp(GameState::GetInt(keys::SceneLoadCount)));
     } else {
         GameState::SetInt(keys::SceneLoadCount, 1);
     }

@@ -17,6 +17,7 @@
 #include "game/level/tow/toe_enable.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/coins.h"
+#include "game/state/counter.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -201,7 +202,7 @@ void InputManager_::Restart_() {
 // the menu's level screen instead of an empty level.
 void InputManager_::Next_() {
     GameState::SetInt(keys::FromGame, 1);
-    const int next = GameState::GetInt(keys::CurLev) + 1;
+    const int next = CountUp(GameState::GetInt(keys::CurLev));
     if (next >= static_cast<int>(All_Levels.size()) && !All_Levels.empty()) {
         Show(_Levelcmpt, false);
         Show(_Levelfailed, false);

@@ -8,6 +8,7 @@
 #include "game/services/my_review_manager.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
+#include "game/state/counter.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"
@@ -82,7 +83,7 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
     mylevel = "Level " + std::to_string(cur);
     eng::log::Info(mylevel);
 
-    const int review = GameState::GetInt(keys::Review) + 1;
+    const int review = CountUp(GameState::GetInt(keys::Review));
     GameState::SetInt(keys::Review, review);
     if (review > 1) AskForReview();
 }
