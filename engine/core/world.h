@@ -58,6 +58,18 @@ class World {
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // A service the world owns, made on first use and gone with the world:
+    // for game state that outlives a scene but not the run. A process static
+    // would carry it from one world into the next (one test into another).
+    template <class T>
+    T& OwnedService() {
+        if (T* existing = service<T>()) return *existing;
+        auto made = std::make_shared<T>();
+        T* raw = made.get();
+        owned_.push_back(std::move(made));
+        SetService<T>(raw);
+        return *raw;
+    }
     // --- objects -------------------------------------------------------------------
     // A new active object in the live scene (under `parent` when given).
     ObjectRef CreateObject(std::string name, GameObject* parent = nullptr);
@@ -198,6 +210,8 @@ class World {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     // Mutable: a find sorts a list (and ranks the objects) lazily.
+    // First, so that it goes last: destroy steps may still reach a service.
+    std::vector<std::shared_ptr<void>> owned_;
     mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
     uint64_t orderVersion_ = 1;
     mutable uint64_t numberedAt_ = 0;

@@ -58,7 +58,7 @@ void MechanicTuning::Start() {
 int MechanicTuning::TunedCarId() const {
     // The showroom tunes the truck it shows; every other screen the chosen one.
     if (GameState::GetInt(keys::Tuning) != 1 && world().activeSceneName() == scenes::Main)
-        return LastMenuCarChoice().presentCarId;
+        return LastMenuCarChoice(world()).presentCarId;
     return GameState::GetInt(keys::currentcarid);
 }
 

@@ -37,7 +37,7 @@ const T* At(const std::vector<T>& list, int id) {
 void Manager_Main::Awake() {
     PresentCar_ID = GameState::GetInt(keys::currentcarid);
     mm = std::static_pointer_cast<Manager_Main>(shared_from_this());
-    SetMenuCarSelection(mm);
+    SetMenuCarSelection(world(), mm);
 }
 
 // A stored id past the fleet (a store from a build with more trucks, or a
@@ -57,7 +57,7 @@ int Manager_Main::StoredCarId() {
 // The level reads the menu's last choice after the menu is gone: keep that,
 // and let go of the controller and the showroom's objects.
 void Manager_Main::OnDestroy() {
-    if (mm.get() == this) RememberMenuCarChoice({PresentCar_ID, myotp});
+    if (mm.get() == this) RememberMenuCarChoice(world(), {PresentCar_ID, myotp});
     game::ReleaseStatic(mm, this);
     for (auto* list : {&All_Cars, &All_CarsUI, &All_ChainedCarsUI, &All_CarnamesUI, &winchdisplayvfx,
                        &winchlinesdisplayvfx, &protips})

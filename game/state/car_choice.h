@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace eng {
+class World;
+}
+
 // What a level asks of the menu's car selection, so that the level never
 // includes the menu: the truck it showed last and whether that one is
 // owned, and showing it again when the showroom's demonstration drive ends.
@@ -22,11 +26,11 @@ struct MenuCarChoice {
 };
 
 // The menu's car selection registers itself when it wakes and leaves its last
-// values here as it goes, so the level that follows reads them without a
-// pointer into the unloaded menu; a level opened without the menu (tests,
-// --scene) has the starter truck, owned.
-void SetMenuCarSelection(std::weak_ptr<MenuCarSelection> selection);
-void RememberMenuCarChoice(MenuCarChoice choice);
-MenuCarChoice LastMenuCarChoice();
+// values as it goes, so the level that follows reads them without a pointer
+// into the unloaded menu. The world holds them: a world in which no menu ran
+// (a test's, --scene) has the starter truck, owned.
+void SetMenuCarSelection(eng::World& world, std::weak_ptr<MenuCarSelection> selection);
+void RememberMenuCarChoice(eng::World& world, MenuCarChoice choice);
+MenuCarChoice LastMenuCarChoice(const eng::World& world);
 // Tells the live menu (if any) that a level starts.
-void TellMenuGameStarting();
+void TellMenuGameStarting(const eng::World& world);

@@ -15,13 +15,13 @@ eng::Sequence LoadNext::Delayed() {
         world().LoadScene(scenes::Main);
     } else {
         // A truck lent for a try is used up by the level it is driven in.
-        TellMenuGameStarting();
+        TellMenuGameStarting(world());
         world().LoadScene(scenes::Game);
     }
 }
 
 void LoadNext::checkscene() {
-    if (!Tuning) TellMenuGameStarting();
+    if (!Tuning) TellMenuGameStarting(world());
     world().LoadScene(Tuning ? scenes::Main : scenes::Game);
 }
 

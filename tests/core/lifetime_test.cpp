@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/event.h"
 #include "tests/support/world_fixture.h"
 
@@ -120,6 +122,48 @@ TEST_F(Lifetime, TimedCallsAndSequencesDieWithTheirOwnerOrItsScene) {
         EXPECT_EQ(world.runningSequences(), 0u);
         EXPECT_FALSE(kept->alive());
     }
+}
+
+// State a world owns for its run, as the game keeps the menu's truck choice.
+struct RunTally {
+    static inline std::vector<int>* endings = nullptr;
+    int value = 0;
+    ~RunTally() {
+        if (endings) endings->push_back(value);
+    }
+};
+
+class Tallier : public Component {
+  public:
+    void OnDestroy() override { world().OwnedService<RunTally>().value += 100; }
+};
+
+// One per world, made on first use, kept across scene changes and gone with
+// its world, after the destroy steps of the world's end have reached it.
+TEST_F(Lifetime, AServiceTheWorldOwnsLastsItsRunAndNoLonger) {
+    std::vector<int> endings;
+    RunTally::endings = &endings;
+    {
+        World other;
+        EXPECT_EQ(other.service<RunTally>(), nullptr) << "made on first use only";
+        other.OwnedService<RunTally>().value = 1;
+        world.OwnedService<RunTally>().value = 2;
+        EXPECT_EQ(world.service<RunTally>(), &world.OwnedService<RunTally>()) << "one per world";
+        EXPECT_EQ(other.service<RunTally>()->value, 1) << "each world its own";
+    }
+    EXPECT_EQ(endings, std::vector<int>{1}) << "the other world's went with it";
+
+    world.CreateObject("Leaving")->AddComponent<Tallier>();
+    Load("Other");
+    EXPECT_EQ(world.service<RunTally>()->value, 102)
+        << "kept through the scene change that destroyed its user";
+    {
+        World ending;
+        ending.CreateObject("Last")->AddComponent<Tallier>();
+        ending.OwnedService<RunTally>().value = 5;
+    }
+    EXPECT_EQ(endings, (std::vector<int>{1, 105})) << "the end's destroy steps came first";
+    RunTally::endings = nullptr;
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(CarLoader, StaticsOfAnUnloadedSceneAreClearedAndTheMenuChoiceCrossesOver)
 
     ASSERT_TRUE(world.LoadSceneNow("Game"));
     EXPECT_FALSE(Manager_Main::mm) << "the menu's controller went with the menu";
-    const MenuCarChoice choice = LastMenuCarChoice();
+    const MenuCarChoice choice = LastMenuCarChoice(world);
     EXPECT_EQ(choice.presentCarId, 2);
     EXPECT_TRUE(choice.notOwned);
     EXPECT_TRUE(log.Contains("zero car selected")) << "the locked truck was seen by the level";
@@ -250,15 +250,36 @@ TEST_F(CarLoader, TheLevelReadsTheMenusLastShownTruckAfterTheMenuIsGone) {
     menu->PresentCar_ID = 3;
     menu->myotp = true;
     Open("Game");
-    EXPECT_EQ(LastMenuCarChoice().presentCarId, 3);
-    EXPECT_TRUE(LastMenuCarChoice().notOwned);
+    EXPECT_EQ(LastMenuCarChoice(world).presentCarId, 3);
+    EXPECT_TRUE(LastMenuCarChoice(world).notOwned);
     EXPECT_TRUE(log.Contains("zero car selected"));  // a truck not owned is not driven
     EXPECT_FALSE(Manager_Main::mm) << "the menu's controller went with the menu";
     std::weak_ptr<Manager_Main> gone = menu;
     menu.reset();
     EXPECT_TRUE(gone.expired());
-    EXPECT_EQ(LastMenuCarChoice().presentCarId, 3);
-    EXPECT_TRUE(LastMenuCarChoice().notOwned);
+    EXPECT_EQ(LastMenuCarChoice(world).presentCarId, 3);
+    EXPECT_TRUE(LastMenuCarChoice(world).notOwned);
+}
+
+// The choice belongs to the world the menu ran in: a later world (the next
+// test, a new game) in which no menu ran starts with the starter truck, owned.
+TEST_F(CarLoader, AMenusTruckChoiceEndsWithItsWorld) {
+    {
+        truck_test::TruckRig earlier;
+        earlier.EmptyScene("Main");
+        auto menu = earlier.world.CreateObject("Menu")->AddComponent<Manager_Main>();
+        earlier.Steps(1);
+        menu->PresentCar_ID = 3;
+        menu->myotp = true;
+        earlier.EmptyScene("Game");
+        ASSERT_EQ(LastMenuCarChoice(earlier.world).presentCarId, 3) << "it outlives the menu's scene";
+    }
+    GameState::Bind(store.get());  // the earlier rig unbound the store as it went
+    eng::log::SetPrinting(false);
+    EXPECT_EQ(LastMenuCarChoice(world).presentCarId, 0);
+    EXPECT_FALSE(LastMenuCarChoice(world).notOwned);
+    Open("Game");
+    EXPECT_FALSE(log.Contains("zero car selected")) << "the level drives the owned starter truck";
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ eng::ObjectRef SpawnTruck(eng::World& world, const std::string& name, const glm:
 
 void LevelCarLoader::Awake() {
     Instance = std::static_pointer_cast<LevelCarLoader>(shared_from_this());
-    if (LastMenuCarChoice().notOwned) {
+    if (LastMenuCarChoice(world()).notOwned) {
         eng::log::Info("zero car selected");
         currentcarid = 0;
     } else {
@@ -93,7 +93,7 @@ void LevelCarLoader::Start() {
 }
 
 void LevelCarLoader::carloading() {
-    const MenuCarChoice menu = LastMenuCarChoice();
+    const MenuCarChoice menu = LastMenuCarChoice(world());
     if (ActiveCar) {
         if (currentcarid == menu.presentCarId) {
             ActiveCar->SetActive(true);
