@@ -49,6 +49,41 @@ void Write(Level level, std::string_view text) {
         c->entries_.push_back({level, std::string(text)});
 }
 
+std::string Escaped(std::string_view text, size_t max) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && out.size() < max) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // The length of the UTF-8 sequence starting here; 0 when it is none.
+        size_t n = c < 0x80                          ? 1
+                   : (c & 0xe0) == 0xc0 && c >= 0xc2 ? 2
+                   : (c & 0xf0) == 0xe0              ? 3
+                   : (c & 0xf8) == 0xf0 && c <= 0xf4 ? 4
+                                                     : 0;
+        for (size_t k = 1; k < n; ++k)
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) n = 0;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20 || c == 0x7f || n == 0) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+            n = 1;
+        } else if (n == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+            // U+0080 .. U+009F: some terminals take U+009B as the start of an escape.
+            out += "\\u00";
+            out += hex[static_cast<unsigned char>(text[i + 1]) >> 4];
+            out += hex[text[i + 1] & 0xf];
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 void SetPrintLevel(Level level) {
     std::lock_guard lock(state().mutex);
     state().printLevel = level;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ inline void Warning(std::string_view text) {
 inline void Error(std::string_view text) {
     Write(Level::Error, text);
 }
+
+// Text from outside the game (a server's reply, a header, a value it sent)
+// as it may stand in a log line: control bytes and C1 controls escaped
+// (\n, \x1b, \u009b), bytes that are not UTF-8 as \xNN, and cut after
+// `max` bytes with the length it had, so a reply can neither fake a line nor
+// drive the terminal nor flood the log.
+inline constexpr size_t kOutsideTextMax = 200;
+std::string Escaped(std::string_view text, size_t max = kOutsideTextMax);
 
 // Lines below this level are not printed to stderr (they still reach captures).
 void SetPrintLevel(Level level);

@@ -4,11 +4,14 @@
 
 #include <ctime>
 
+#include "engine/core/log.h"
+#include "engine/data/json_reader.h"
 #include "engine/web/web_client.h"
 
 namespace eng::sdk {
 namespace {
 constexpr size_t kConfigCap = 64 * 1024;
+const std::string kConfigName = "reply";
 
 std::string Now() {
     const std::time_t t = std::time(nullptr);
@@ -48,10 +51,10 @@ void Backend::SetDefaults(const std::map<std::string, std::string>& defaults) {
 }
 
 bool ParseRemoteConfig(const std::string& text, std::map<std::string, std::string>& out, std::string& error) {
-    if (text.size() > kConfigCap) return error = "remote configuration too large", false;
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        return error = "remote configuration is not a JSON object", false;
+    // One object of flags: nothing may nest in it, so the reader stops at the first bracket inside.
+    nlohmann::json json;
+    if (!ParseJson(text, kConfigName, json, error, JsonLimits{kConfigCap, 1})) return false;
+    if (!json.is_object()) return error = DataError(kConfigName, "/", "not a JSON object"), false;
     std::map<std::string, std::string> values;
     for (const auto& [key, value] : json.items()) {
         if (value.is_boolean())
@@ -61,7 +64,7 @@ bool ParseRemoteConfig(const std::string& text, std::map<std::string, std::strin
         else if (value.is_number())
             values[key] = value.dump();
         else
-            return error = "remote configuration value '" + key + "' is not a flag, number or text", false;
+            return error = DataError(kConfigName, JsonPath("", key), "not a flag, number or text"), false;
     }
     out = std::move(values);
     return true;
@@ -91,6 +94,7 @@ void Backend::FetchAsync(double, std::function<void(const FetchTask&)> done) {
             if (task.error.empty()) task.error = r.error;
             status_ = FetchStatus::Failure;
             reason_ = FailureReason::Error;
+            log::Warning("remote configuration failed: " + log::Escaped(task.error));
         }
         done(task);
     });

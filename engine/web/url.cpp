@@ -79,6 +79,9 @@ bool RedirectAllowed(std::string_view from, std::string_view to, std::string& er
     if (!UrlAllowed(to, error)) return error = "redirect refused: " + error, false;
     const auto a = ParseUrl(from), b = ParseUrl(to);
     if (!a || !b || a->scheme != b->scheme) return error = "redirect refused: it changes the scheme", false;
+    // The settings name the hosts the game talks to; a reply does not add one.
+    if (a->host != b->host)
+        return error = "redirect refused: it leaves " + a->host + " for another host", false;
     return true;
 }
 

@@ -43,6 +43,45 @@ struct Easy {
     }
 };
 
+// The cause of a failed transfer in the words the services log: what went
+// wrong first, then curl's own account of it.
+std::string Cause(CURLcode code, const char* detail) {
+    const char* what = nullptr;
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            what = "timed out";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            what = "connection refused";
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            what = "host not found";
+            break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+            what = "TLS certificate refused";
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+            what = "TLS handshake failed";
+            break;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_HTTP2:
+            what = "not an HTTP reply";
+            break;
+        case CURLE_GOT_NOTHING:
+            what = "the server closed without a reply";
+            break;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+            what = "the reply was cut short";
+            break;
+        default:
+            what = curl_easy_strerror(code);
+    }
+    return detail && *detail ? std::string(what) + " (" + detail + ")" : std::string(what);
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -62,14 +101,21 @@ WebClient::~WebClient() {
 }
 
 void WebClient::Send(Request request, Done done) {
+    Run([request = std::move(request), done = std::move(done)](const std::atomic<bool>& abort) -> Deliver {
+        return [done, response = Perform(request, abort)] {
+            if (done) done(response);
+        };
+    });
+}
+
+void WebClient::Run(Work work) {
     auto job = std::make_unique<Job>();
-    job->request = std::move(request);
-    job->done = std::move(done);
+    job->work = std::move(work);
     Job* raw = job.get();
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
     raw->thread = std::thread([this, raw] {
-        raw->response = Perform(raw->request, abort_);
+        raw->deliver = raw->work(abort_);
         raw->finished.store(true, std::memory_order_release);
     });
 }
@@ -90,7 +136,7 @@ void WebClient::Poll() {
     }
     // Outside the lock: a callback may send the next request.
     for (auto& job : done)
-        if (job->done) job->done(job->response);
+        if (job->deliver) job->deliver();
 }
 
 size_t WebClient::pending() const {
@@ -125,6 +171,8 @@ Response WebClient::Perform(const Request& request, const std::atomic<bool>& abo
         CURL* h = easy.handle;
         response.body.clear();
         Sink sink{&response.body, request.maxBytes};
+        char detail[CURL_ERROR_SIZE] = "";
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // followed below, each hop checked
@@ -155,7 +203,7 @@ Response WebClient::Perform(const Request& request, const std::atomic<bool>& abo
             return response;
         }
         if (code != CURLE_OK) {
-            response.error = abort ? "canceled" : curl_easy_strerror(code);
+            response.error = abort ? "canceled" : Cause(code, detail);
             response.body.clear();
             return response;
         }

@@ -44,18 +44,24 @@ class WebClient {
     WebClient& operator=(const WebClient&) = delete;
 
     void Send(Request request, Done done);
-    // Delivers finished requests, in the order they finished.
+    // Work that belongs to a reply (fetching a picture and decoding it) runs
+    // on a worker like a request; what it returns is called in Poll, on the
+    // main thread, with the requests' results. `abort` is set when the
+    // client goes: long work should look at it.
+    using Deliver = std::function<void()>;
+    using Work = std::function<Deliver(const std::atomic<bool>& abort)>;
+    void Run(Work work);
+    // Delivers finished requests and work, in the order they finished.
     void Poll();
-    size_t pending() const;
+    size_t pending() const;  // requests and work not yet delivered
 
     // The request as the worker runs it; blocking. Public for tests and fuzzing.
     static Response Perform(const Request& request, const std::atomic<bool>& abort);
 
   private:
     struct Job {
-        Request request;
-        Done done;
-        Response response;
+        Work work;
+        Deliver deliver;
         std::atomic<bool> finished{false};
         std::thread thread;
     };

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 
+#include "engine/core/log.h"
+#include "engine/sdk/backend.h"
 #include "engine/web/form.h"
 #include "engine/web/url.h"
 #include "engine/web/web_client.h"
@@ -34,12 +37,88 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"gopher://x", false}, UrlCase{"", false}, UrlCase{"127.0.0.1/x", false},
                       UrlCase{"HTTPS://EXAMPLE.COM/", true}));
 
-TEST(RedirectRuleTest, NeverToAnotherScheme) {
+TEST(RedirectRuleTest, NeverToAnotherSchemeOrHost) {
     std::string error;
-    EXPECT_TRUE(eng::web::RedirectAllowed("https://a.example/x", "https://b.example/y", error));
+    EXPECT_TRUE(eng::web::RedirectAllowed("https://a.example/x", "https://a.example:8443/y", error));
+    EXPECT_FALSE(eng::web::RedirectAllowed("https://a.example/x", "https://b.example/y", error));
+    EXPECT_FALSE(eng::web::RedirectAllowed("http://127.0.0.1:80/x", "http://localhost:80/x", error));
     EXPECT_FALSE(eng::web::RedirectAllowed("https://a.example/x", "http://127.0.0.1/y", error));
     EXPECT_FALSE(eng::web::RedirectAllowed("http://127.0.0.1/x", "file:///etc/passwd", error));
     EXPECT_FALSE(eng::web::RedirectAllowed("http://127.0.0.1/x", "https://a.example/", error));
+}
+
+struct EscapeCase {
+    std::string in, out;
+};
+
+class LogEscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(LogEscapeTest, OutsideTextKeepsToOneShortLine) {
+    EXPECT_EQ(eng::log::Escaped(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LogEscapeTest,
+    ::testing::Values(EscapeCase{"Trinidad & Tobago", "Trinidad & Tobago"},
+                      EscapeCase{"1\n[error] FAKE\x1b[2J", "1\\n[error] FAKE\\x1b[2J"},
+                      EscapeCase{std::string("58\0\r\t\x7f", 6), "58\\x00\\x0d\\x09\\x7f"},
+                      EscapeCase{"C\xC3\xB4te \xE2\x82\xAC", "C\xC3\xB4te \xE2\x82\xAC"},
+                      EscapeCase{"a\xC2\x9B"
+                                 "31m",
+                                 "a\\u009b31m"},  // the one-byte CSI, as UTF-8
+                      EscapeCase{"\xff\xC3(\xE2\x82", "\\xff\\xc3(\\xe2\\x82"},
+                      EscapeCase{std::string(60000, 'x'), std::string(200, 'x') + "... (60000 bytes)"},
+                      // A cut never splits a character.
+                      EscapeCase{std::string(199, 'x') + "\xC3\xB4tail",
+                                 std::string(199, 'x') + "\xC3\xB4... (205 bytes)"}));
+
+struct ConfigCase {
+    std::string text;
+    const char* error;  // empty: read
+};
+
+class RemoteConfigTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(RemoteConfigTest, OneFlatObjectWithinItsLimits) {
+    std::map<std::string, std::string> values = {{"kept", "until a reply is read"}};
+    std::string error;
+    const bool ok = eng::sdk::ParseRemoteConfig(GetParam().text, values, error);
+    if (!*GetParam().error) {
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(values, (std::map<std::string, std::string>{{"a", "true"}, {"b", "7"}, {"c", "x"}}));
+        return;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    EXPECT_EQ(values.count("kept"), 1u);  // a refused reply changes nothing
+    EXPECT_LE(error.size(), 600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RemoteConfigTest,
+    ::testing::Values(ConfigCase{R"({"a": true, "b": 7, "c": "x"})", ""},
+                      ConfigCase{R"({"a": {"b": 1}})", "/a: nested deeper than 1"},
+                      ConfigCase{std::string(30000, '[') + std::string(30000, ']'), "nested deeper than 1"},
+                      ConfigCase{R"({"a": null})", "/a: not a flag, number or text"},
+                      ConfigCase{R"([1, 2])", "not a JSON object"},
+                      ConfigCase{R"("text")", "not a JSON object"},
+                      ConfigCase{R"({"a": 1e999})", "number out of range"},
+                      ConfigCase{"{\"a\": \"" + std::string(70000, 'x') + "\"}", "larger than"},
+                      ConfigCase{"{\"a\x1b[2J\": true,", "broken JSON"}));
+
+TEST(WebClientRunTest, WorkRunsOnAWorkerAndIsDeliveredInPoll) {
+    eng::web::WebClient client;
+    const auto main = std::this_thread::get_id();
+    std::thread::id worker, delivered;
+    client.Run([&](const std::atomic<bool>&) -> eng::web::WebClient::Deliver {
+        worker = std::this_thread::get_id();
+        return [&] { delivered = std::this_thread::get_id(); };
+    });
+    EXPECT_EQ(client.pending(), 1u);
+    while (client.pending() > 0)
+        client.Poll();
+    EXPECT_NE(worker, main);
+    EXPECT_EQ(delivered, main);
 }
 
 TEST(FormEncodeTest, ValuesArePercentEncoded) {
