@@ -56,6 +56,31 @@ void ShowNotice(const Notice& n, eng::web::Image image) {
     if (n.panel) n.panel->SetActive(true);
 }
 
+void CheckFailed(const std::string& cause) {
+    eng::log::Warning("update check failed: " + eng::log::Escaped(cause));
+}
+
+// The picture is fetched and decoded on a worker (a 2048 x 2048 picture
+// takes tens of milliseconds); only the pixels come back to the frame.
+void FetchPicture(eng::web::WebClient& web, eng::web::Request request, std::weak_ptr<eng::Component> self,
+                  const Notice& notice) {
+    web.Run([request = std::move(request), self = std::move(self),
+             notice](const std::atomic<bool>& abort) -> eng::web::WebClient::Deliver {
+        const eng::web::Response picture = eng::web::WebClient::Perform(request, abort);
+        std::string error = picture.error;
+        auto image = std::make_shared<std::optional<eng::web::Image>>();
+        if (error.empty()) *image = eng::web::DecodePng(picture.body, kPictureSide, error);
+        return [self, notice, image, error] {
+            auto me = self.lock();
+            if (!me || !me->alive()) return;
+            // Only a picture that decodes is shown: a broken one would put
+            // an empty panel over the menu.
+            if (!*image) return CheckFailed("picture: " + error);
+            ShowNotice(notice, std::move(**image));
+        };
+    });
+}
+
 // The version text, then (for a newer version) the picture; each reply is
 // capped and checked before anything of it is used.
 void CheckForUpdate(eng::Component& owner, const char* textPath, const char* picturePath,
@@ -67,32 +92,19 @@ void CheckForUpdate(eng::Component& owner, const char* textPath, const char* pic
     platform->web->Send(platform->MakeRequest(eng::web::JoinUrl(base, textPath), kVersionCap),
                         [self, base, picturePath, notice](const eng::web::Response& reply) {
                             auto me = self.lock();
-                            if (!me || !me->alive() || !reply.error.empty()) return;
+                            if (!me || !me->alive()) return;
+                            if (!reply.error.empty()) return CheckFailed(reply.error);
                             const std::string body = reply.Text();
-                            eng::log::Info("server " + body);
+                            eng::log::Info("server " + eng::log::Escaped(body));
                             const auto latest = ParseWholeNumber(body);
-                            if (!latest) return;
+                            if (!latest) return CheckFailed("the version is not a whole number");
                             eng::log::Info("################ " + std::to_string(*latest));
                             if (notice.bundleVersion >= *latest) return;
                             auto* p = me->world().service<eng::sdk::Platform>();
                             if (!p) return;
-                            p->web->Send(p->MakeRequest(eng::web::JoinUrl(base, picturePath), kPictureCap),
-                                         [self, notice](const eng::web::Response& picture) {
-                                             auto m = self.lock();
-                                             if (!m || !m->alive()) return;
-                                             // Only a picture that decodes is shown: a broken
-                                             // one would put an empty panel over the menu.
-                                             std::string error = picture.error;
-                                             std::optional<eng::web::Image> image;
-                                             if (error.empty())
-                                                 image =
-                                                     eng::web::DecodePng(picture.body, kPictureSide, error);
-                                             if (!image) {
-                                                 eng::log::Warning("update notice: " + error);
-                                                 return;
-                                             }
-                                             ShowNotice(notice, std::move(*image));
-                                         });
+                            FetchPicture(*p->web,
+                                         p->MakeRequest(eng::web::JoinUrl(base, picturePath), kPictureCap),
+                                         self, notice);
                         });
 }
 

@@ -105,7 +105,8 @@ void RemoteConfigLoader::FetchComplete(bool canceled, bool faulted) {
 bool RemoteConfigLoader::getRemoteValue(const std::string& key) {
     auto* backend = Backend();
     if (!backend) return true;
-    eng::log::Info("Getting Remote Value for Key: " + key + " Value:" + backend->GetValue(key).text);
+    eng::log::Info("Getting Remote Value for Key: " + key +
+                   " Value:" + eng::log::Escaped(backend->GetValue(key).text));
     return backend->GetValue(key).AsBool();
 }
 

@@ -25,11 +25,15 @@ void WbReadLocation::GetLOC() {
     platform->web->Send(
         platform->MakeRequest(eng::web::JoinUrl(platform->config.geolocationServer, "/line"), kLocationCap),
         [](const eng::web::Response& reply) {
-            if (!reply.error.empty()) return;
+            const auto failed = [](const std::string& cause) {
+                eng::log::Warning("country lookup failed: " + eng::log::Escaped(cause));
+            };
+            if (!reply.error.empty()) return failed(reply.error);
             const auto pieces = SplitReplyLines(reply.Text());
             for (const auto& piece : pieces)
-                if (!IsPlainText(piece)) return;
-            if (pieces.size() > 1) GameState::SetString(keys::LCT, pieces[1]);
+                if (!IsPlainText(piece)) return failed("the reply is not plain text");
+            if (pieces.size() < 2) return failed("the reply names no country");
+            GameState::SetString(keys::LCT, pieces[1]);
             if (pieces.size() > 2) GameState::SetString(keys::CCODE, pieces[2]);
         });
 }
@@ -56,7 +60,8 @@ void WbReport::InstallReport() {
         if (reply.error.empty())
             GameState::SetString(keys::INSTALLx1, "true");
         else
-            eng::log::Info("install report not sent (" + reply.error + "); tried again next start");
+            eng::log::Info("install report not sent (" + eng::log::Escaped(reply.error) +
+                           "); tried again next start");
     });
 }
 
