@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -19,6 +20,38 @@ bool SameKind(const nlohmann::json& base, const nlohmann::json& v) {
     if (base.is_number_float()) return v.is_number();
     if (base.is_number()) return v.is_number_integer();
     return base.type() == v.type();
+}
+
+// The range of each number the game reads from the settings. A value of the
+// right kind outside it (a window -5 pixels wide, a fill rate of -5, an ad
+// that holds the world for 1e308 seconds) is left out with a warning, so the
+// layer below stands.
+struct SettingRange {
+    const char* path;  // JSON pointer in the settings
+    double lo, hi;
+};
+constexpr SettingRange kRanges[] = {
+    {"/window/width", 160, 16384},      // pixels
+    {"/window/height", 120, 16384},     // pixels
+    {"/window/fpsCap", 0, 1000},        // frames a second, 0 = uncapped
+    {"/window/dpi", 0, 2000},           // dots per inch, 0 = as the platform says
+    {"/ads/fillRate", 0, 1},            // share of ad requests filled
+    {"/ads/loadDelay", 0, 60},          // s
+    {"/ads/length", 0, 120},            // s, how long a shown ad holds the world
+    {"/web/connectTimeout", 0.1, 120},  // s
+    {"/web/totalTimeout", 0.1, 600},    // s
+};
+
+const SettingRange* RangeOf(const std::string& place) {
+    for (const SettingRange& r : kRanges)
+        if (place == r.path) return &r;
+    return nullptr;
+}
+
+std::string Figure(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
 // A layer over the defaults may only change what the defaults hold, keeping
@@ -39,6 +72,10 @@ void DropSlips(nlohmann::json& layer, const nlohmann::json& base, const std::str
         else if (!SameKind(*b, *it))
             problem = "expected " + std::string(b->is_number_integer() ? "a whole number" : b->type_name()) +
                       " like the default, got " + DescribeJson(*it);
+        else if (const SettingRange* r = RangeOf(at);
+                 r && it->is_number() && !(it->get<double>() >= r->lo && it->get<double>() <= r->hi))
+            problem = "expected " + std::string(b->is_number_integer() ? "a whole number" : "a number") +
+                      " in " + Figure(r->lo) + " .. " + Figure(r->hi) + ", got " + DescribeJson(*it);
         if (problem.empty()) {
             if (b->is_object()) DropSlips(*it, *b, file, at);
             ++it;

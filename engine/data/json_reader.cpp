@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "engine/core/log.h"
 #include "engine/data/suggest.h"
 
 namespace eng {
@@ -31,6 +33,9 @@ class LimitedSax {
     bool binary(json::binary_t&) { return false; }  // JSON text has none
     bool start_object(size_t) { return Open(json::object()); }
     bool key(json::string_t& k) {
+        // Only noticed here; where the two lines are is found afterwards, in
+        // the text, and only for a file that has one.
+        if (!stack_.empty() && stack_.back()->contains(k)) duplicates_ = true;
         key_ = std::move(k);
         return true;
     }
@@ -46,6 +51,7 @@ class LimitedSax {
         return false;
     }
 
+    bool duplicates() const { return duplicates_; }
     bool tooDeep() const { return tooDeep_; }
     bool failed() const { return failed_; }
     size_t position() const { return position_; }
@@ -101,6 +107,7 @@ class LimitedSax {
     std::vector<std::string> keys_;  // per open container: the key it sits under in its parent
     std::string key_;
     bool tooDeep_ = false;
+    bool duplicates_ = false;
     bool failed_ = false;
     size_t position_ = 0;
     size_t byte_ = 0;
@@ -142,6 +149,66 @@ size_t TooDeepAt(std::string_view text, int maxDepth) {
         }
     }
     return text.size();
+}
+
+// Walks text that parsed and warns of every key an object holds twice (the
+// later value is the one read), naming both lines. At most a few are named:
+// a hostile file may repeat one key a million times.
+void WarnDuplicateKeys(std::string_view text, const std::string& file) {
+    constexpr int kMaxNamed = 3;
+    struct Frame {
+        bool object = false;
+        std::string place;
+        bool wantKey = true;
+        size_t index = 0;
+        std::string key;
+        std::map<std::string, size_t, std::less<>> lines;  // key -> line of its first use
+    };
+    std::vector<Frame> stack;
+    size_t line = 1;
+    int found = 0;
+    auto childPlace = [&]() {
+        if (stack.empty()) return std::string();
+        const Frame& f = stack.back();
+        return f.object ? JsonPath(f.place, f.key) : JsonPath(f.place, f.index);
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+        } else if (c == '"') {
+            std::string str;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size()) ++i;  // the escaped byte, as written
+                str += text[i];
+            }
+            if (stack.empty() || !stack.back().object || !stack.back().wantKey) continue;
+            Frame& f = stack.back();
+            f.wantKey = false;
+            f.key = str;
+            const auto [at, first] = f.lines.try_emplace(str, line);
+            if (first) continue;
+            if (++found <= kMaxNamed) {
+                log::Warning(DataError(file, JsonPath(f.place, str),
+                                       "the key is given twice, on line " + std::to_string(at->second) +
+                                           " and on line " + std::to_string(line) +
+                                           "; the later value is used"));
+            }
+        } else if (c == '{' || c == '[') {
+            Frame f;
+            f.object = c == '{';
+            f.place = childPlace();
+            stack.push_back(std::move(f));
+        } else if (c == '}' || c == ']') {
+            if (!stack.empty()) stack.pop_back();
+        } else if (c == ',' && !stack.empty()) {
+            stack.back().wantKey = true;
+            ++stack.back().index;
+        }
+    }
+    if (found > kMaxNamed) {
+        log::Warning(DataError(file, "/", std::to_string(found - kMaxNamed) + " more keys given twice"));
+    }
 }
 
 std::string Trimmed(std::string s, size_t max) {
@@ -265,6 +332,7 @@ bool ParseJson(std::string_view text, const std::string& file, json& out, std::s
         return error = DataError(file, "/", std::string("cannot be parsed: ") + e.what()), false;
     }
     if (ok) {
+        if (sax.duplicates()) WarnDuplicateKeys(text, file);
         out = std::move(root);
         return true;
     }

@@ -112,6 +112,11 @@ const std::vector<BadLayer> kBadLayers = {
      "/window/width: expected a whole number like the default, got a string \"1920\"; left out", false},
     {"FractionForAWholeNumber", R"({"window": {"width": 1e3}})",
      "/window/width: expected a whole number like the default, got a number 1000.0; left out", false},
+    {"WidthBelowItsRange", R"({"window": {"width": -5}})",
+     "/window/width: expected a whole number in 160 .. 16384, got a number -5; left out", false},
+    {"WidthPast63Bits", R"({"window": {"width": 9223372036854775808}})",
+     "/window/width: expected a whole number in 160 .. 16384, got a number 9223372036854775808; left out",
+     false},
 };
 
 class SettingsLayerRefused : public ::testing::TestWithParam<BadLayer> {};
@@ -137,6 +142,62 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsLayerRefused, ::testing::ValuesIn(kBa
                          [](const ::testing::TestParamInfo<BadLayer>& p) {
                              return std::string(p.param.name);
                          });
+
+// Over the shipped defaults: a value of the right kind but out of its range
+// is one warning, and the default stands.
+struct OutOfRange {
+    const char* layer;
+    const char* key;
+    const char* range;
+};
+
+void PrintTo(const OutOfRange& c, std::ostream* os) {
+    *os << c.layer;
+}
+
+const OutOfRange kOutOfRange[] = {
+    {R"({"window": {"width": -5}})", "window.width", "160 .. 16384"},
+    {R"({"window": {"height": 100000}})", "window.height", "120 .. 16384"},
+    {R"({"window": {"fpsCap": -1}})", "window.fpsCap", "0 .. 1000"},
+    {R"({"ads": {"fillRate": -5}})", "ads.fillRate", "0 .. 1"},
+    {R"({"ads": {"fillRate": 1.5}})", "ads.fillRate", "0 .. 1"},
+    {R"({"ads": {"length": 1e308}})", "ads.length", "0 .. 120"},
+    {R"({"ads": {"loadDelay": -0.5}})", "ads.loadDelay", "0 .. 60"},
+    {R"({"web": {"connectTimeout": 0}})", "web.connectTimeout", "0.1 .. 120"},
+    {R"({"web": {"totalTimeout": 1e9}})", "web.totalTimeout", "0.1 .. 600"},
+};
+
+class SettingOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
+
+TEST_P(SettingOutOfRange, IsOneWarningAndTheDefault) {
+    eng::Settings s;
+    ASSERT_TRUE(s.Layer(std::string(OFFROAD_SOURCE_DIR) + "/assets/settings.json", true));
+    const double shipped = s.GetNumber(GetParam().key, -1.0);
+    ASSERT_NE(shipped, -1.0);
+    eng::log::Capture cap;
+    EXPECT_TRUE(s.LayerText(GetParam().layer, "user.json", false));
+    ASSERT_EQ(cap.entries().size(), 1u);
+    EXPECT_EQ(cap.entries()[0].level, eng::log::Level::Warning);
+    EXPECT_NE(cap.entries()[0].text.find(std::string("in ") + GetParam().range + ", got"), std::string::npos)
+        << cap.entries()[0].text;
+    EXPECT_EQ(s.GetNumber(GetParam().key, -1.0), shipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingOutOfRange, ::testing::ValuesIn(kOutOfRange));
+
+TEST(Settings, ValuesAtTheEndsOfTheirRangesAreTaken) {
+    eng::Settings s;
+    ASSERT_TRUE(s.Layer(std::string(OFFROAD_SOURCE_DIR) + "/assets/settings.json", true));
+    eng::log::Capture cap;
+    EXPECT_TRUE(
+        s.LayerText(R"({"window": {"width": 160, "height": 16384}, "ads": {"fillRate": 0, "length": 120}})",
+                    "user.json", false));
+    EXPECT_TRUE(cap.entries().empty()) << cap.entries()[0].text;
+    EXPECT_EQ(s.GetInt("window.width"), 160);
+    EXPECT_EQ(s.GetInt("window.height"), 16384);
+    EXPECT_EQ(s.GetNumber("ads.fillRate"), 0.0);
+    EXPECT_EQ(s.GetNumber("ads.length"), 120.0);
+}
 
 TEST(Settings, IntsWiderThan32BitsReadAsTheFallback) {
     eng::Settings s;

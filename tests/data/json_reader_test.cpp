@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/data/suggest.h"
 
 namespace eng {
@@ -116,6 +117,38 @@ TEST(JsonReader, AGoodFileReadsAndKeepsEveryValue) {
     root.erase("big");
     root.erase("deep");
     EXPECT_TRUE(ReadStrict(root, "f.json", error, ReadWheels)) << error;
+}
+
+// A key given twice in one object: the later value is read and a warning names
+// both lines. Keys repeated in different objects, or as string values, are not
+// duplicates; a file that repeats a key endlessly names only the first few.
+TEST(JsonReader, KeysGivenTwiceAreWarnedOfWithBothLines) {
+    log::Capture cap;
+    nlohmann::json root;
+    std::string error;
+    ASSERT_TRUE(
+        ParseJson("{\"window\": {\"width\": 1,\n \"height\": 2,\n\n \"width\": 3},\n"
+                  " \"list\": [{\"width\": 1}, {\"width\": 2, \"name\": \"width\"}],\n"
+                  " \"a\\\"b\": 1, \"a\\\"b\": 2}",
+                  "s.json", root, error))
+        << error;
+    EXPECT_EQ(root["window"]["width"], 3);
+    ASSERT_EQ(cap.entries().size(), 2u);
+    EXPECT_EQ(cap.entries()[0].level, log::Level::Warning);
+    EXPECT_EQ(
+        cap.entries()[0].text,
+        "s.json: /window/width: the key is given twice, on line 1 and on line 4; the later value is used");
+    EXPECT_EQ(cap.entries()[1].text,
+              "s.json: /a\"b: the key is given twice, on line 6 and on line 6; the later value is used");
+
+    cap.Clear();
+    std::string many = "{";
+    for (int i = 0; i < 1000; ++i)
+        many += "\"k\": " + std::to_string(i) + ", ";
+    ASSERT_TRUE(ParseJson(many + "\"end\": 0}", "m.json", root, error)) << error;
+    EXPECT_EQ(root["k"], 999);
+    ASSERT_EQ(cap.entries().size(), 4u);
+    EXPECT_EQ(cap.entries()[3].text, "m.json: /: 996 more keys given twice");
 }
 
 TEST(JsonReader, FilesOverTheSizeLimitAreRefusedUnread) {
