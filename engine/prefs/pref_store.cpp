@@ -103,6 +103,22 @@ bool IsReadOnly(int code) {
     return (code & 0xff) == SQLITE_READONLY;
 }
 
+// What the player is told of a failure that leaves the file alone.
+PrefStore::Unsaved TroubleOf(int code) {
+    using U = PrefStore::Unsaved;
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return U::Full;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return U::Busy;
+        case SQLITE_READONLY:
+            return U::ReadOnly;
+        default:
+            return code == SQLITE_IOERR_SHMSIZE ? U::Full : U::CannotUse;
+    }
+}
+
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -579,7 +595,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
     };
     // The file is left exactly as it is; `showProgress` reads what it holds so
     // the player still sees their progress.
-    auto inMemory = [&](const std::string& problem, bool showProgress) {
+    auto inMemory = [&](const std::string& problem, bool showProgress, Unsaved why = Unsaved::CannotUse) {
         std::optional<Loaded> snapshot;
         if (showProgress) snapshot = ReadSnapshot(path, vfs);
         log::Error("prefs: " + problem +
@@ -587,6 +603,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
                              : "; settings will not be saved this session"));
         auto store = OpenInMemory();
         store->path_ = path;
+        store->unsaved_ = why;
         if (snapshot) store->values_ = std::move(snapshot->values);
         // An owner that cannot use the file still owns it: a second copy
         // would meet the same file and should hear that the game is running.
@@ -595,7 +612,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
         return store;
     };
 
-    if (path.empty()) return inMemory("no store file given", false);
+    if (path.empty()) return inMemory("no store file given", false, Unsaved::None);
     // A misspelt VFS is the caller's mistake, not the file's: never move the file for it.
     if (vfs && !sqlite3_vfs_find(vfs)) {
         return inMemory("cannot use " + path + " (no SQLite VFS named " + vfs + ")", false);
@@ -614,9 +631,10 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
             break;
         case OwnerLock::State::InUse:
             return inMemory(path + " is in use by another copy of the game: the game is already running",
-                            true);
+                            true, Unsaved::InUse);
         case OwnerLock::State::ReadOnlyFolder:
-            return inMemory(path + " is in a read-only folder (" + lock->why() + ")", true);
+            return inMemory(path + " is in a read-only folder (" + lock->why() + ")", true,
+                            Unsaved::ReadOnly);
         case OwnerLock::State::Failed:
             return inMemory("cannot own " + path + " (" + lock->why() + "); it is left as it is", true);
     }
@@ -629,7 +647,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
             return inMemory(path +
                                 " is in use by another copy of the game through another name of the file: " +
                                 "the game is already running",
-                            true);
+                            true, Unsaved::InUse);
         }
     }
     std::string problem;
@@ -637,17 +655,21 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, const char* 
         if (!existed) CreateFile(path, vfs);
         return fromFile();
     } catch (const StoreError& e) {
-        if (!existed) return inMemory("cannot create " + path + " (" + e.what + ")", false);
+        if (!existed)
+            return inMemory("cannot create " + path + " (" + e.what + ")", false, TroubleOf(e.code));
         if (e.newerGame) {
             return inMemory(
-                path + " is from a newer version of the game (" + e.what + "); it is left untouched", true);
+                path + " is from a newer version of the game (" + e.what + "); it is left untouched", true,
+                Unsaved::NewerVersion);
         }
         if (e.code == SQLITE_READONLY_DIRECTORY) {
-            return inMemory(path + " is in a read-only folder (" + e.what + ")", true);
+            return inMemory(path + " is in a read-only folder (" + e.what + ")", true, Unsaved::ReadOnly);
         }
-        if (IsReadOnly(e.code)) return inMemory(path + " is read-only (" + e.what + ")", true);
+        if (IsReadOnly(e.code))
+            return inMemory(path + " is read-only (" + e.what + ")", true, Unsaved::ReadOnly);
         if (!BlamesTheFile(e.code)) {
-            return inMemory("cannot use " + path + " (" + e.what + "); it is left as it is", true);
+            return inMemory("cannot use " + path + " (" + e.what + "); it is left as it is", true,
+                            TroubleOf(e.code));
         }
         problem = e.what;
     }

@@ -86,6 +86,11 @@ class PrefStore {
     const std::string& path() const { return path_; }
     // False for OpenInMemory() and for a store whose file could not be used.
     bool IsPersistent() const { return persistent_; }
+    // Why changes will not reach the file this session, for telling the
+    // player: the same cause as the launch's error line. None for a store that
+    // saves, and for OpenInMemory(), which is not meant to.
+    enum class Unsaved { None, InUse, ReadOnly, NewerVersion, Busy, Full, CannotUse };
+    Unsaved unsaved() const { return unsaved_; }
 
   private:
     using Stored = std::variant<int, float, std::string>;
@@ -103,6 +108,7 @@ class PrefStore {
     // (nullopt: absent). A key set back to that value is no longer a change.
     std::unordered_map<std::string, std::optional<Stored>> committed_;
     uint64_t commitCount_ = 0;
+    Unsaved unsaved_ = Unsaved::None;
     bool failing_ = false;  // the last commit failed and was logged
     int lockFd_ = -1;       // holds the owner lock; -1 when not the owner
     int fileLockFd_ = -1;   // holds the owner lock on the file's inode; -1 when none

@@ -81,6 +81,7 @@ struct Launch {
     bool persistent = false;
     int shown = -1;  // the coins it showed
     bool saved = false;
+    int unsaved = -1;
 };
 
 // The child's report is line based: "open <persistent> <coins>", one line per
@@ -100,7 +101,8 @@ Launch LaunchGame(const std::string& path, const Plan& plan, const std::function
         eng::test::g_fault = plan.atOpen;
         auto s = PrefStore::Open(path, eng::test::ShimVfs());
         const int coins = s->GetInt(kCoins);
-        parent.Report("open " + std::to_string(s->IsPersistent()) + " " + std::to_string(coins) + "\n");
+        parent.Report("open " + std::to_string(s->IsPersistent()) + " " + std::to_string(coins) + " " +
+                      std::to_string(static_cast<int>(s->unsaved())) + "\n");
         lines(cap);
         parent.Report("gate\n");
         parent.Gate();
@@ -124,7 +126,7 @@ Launch LaunchGame(const std::string& path, const Plan& plan, const std::function
         if (word == "skip") {
             std::getline(line, out.skip);
         } else if (word == "open") {
-            line >> out.persistent >> out.shown;
+            line >> out.persistent >> out.shown >> out.unsaved;
         } else if (word == "gate") {
             if (whileOpen) whileOpen();
             child.Open();
@@ -164,9 +166,10 @@ struct StoreCase {
     bool saves;           // what it earns reaches the file
     int after;            // the coins of the next launch, or kAfterNotAStore
     bool movedAside = false;
-    bool sameBytes = true;                          // the file is byte for byte as it was
-    std::function<void(Env&)> whileOpen = nullptr;  // while the launch has the store open
-    std::function<void(Env&)> undo = nullptr;       // what changes before the next launch
+    bool sameBytes = true;                                  // the file is byte for byte as it was
+    std::function<void(Env&)> whileOpen = nullptr;          // while the launch has the store open
+    std::function<void(Env&)> undo = nullptr;               // what changes before the next launch
+    PrefStore::Unsaved unsaved = PrefStore::Unsaved::None;  // what the player is told at launch
 };
 
 void PrintTo(const StoreCase& c, std::ostream* os) {
@@ -230,7 +233,8 @@ const StoreCase kCases[] = {
      .message = "; it is left as it is",
      .shown = 500,
      .saves = false,
-     .after = 500},
+     .after = 500,
+     .unsaved = PrefStore::Unsaved::Full},
     {.name = "FullDiskDuringPlay",
      .make = WithStore,
      .plan = {.inPlay = Fault::DiskFull},
@@ -246,7 +250,8 @@ const StoreCase kCases[] = {
      .message = "disk I/O error",
      .shown = 0,
      .saves = false,
-     .after = 500},
+     .after = 500,
+     .unsaved = PrefStore::Unsaved::CannotUse},
     {.name = "ReadOnlyFile",
      .make =
          [](Env& env) {
@@ -259,7 +264,8 @@ const StoreCase kCases[] = {
      .shown = 500,
      .saves = false,
      .after = 500,
-     .undo = RestorePermissions},
+     .undo = RestorePermissions,
+     .unsaved = PrefStore::Unsaved::ReadOnly},
     {.name = "ReadOnlyFolder",
      .make =
          [](Env& env) {
@@ -274,7 +280,8 @@ const StoreCase kCases[] = {
      .shown = 500,
      .saves = false,
      .after = 500,
-     .undo = RestorePermissions},
+     .undo = RestorePermissions,
+     .unsaved = PrefStore::Unsaved::ReadOnly},
     {.name = "UnreadableFile",
      .make = [](Env& env) { return Permissions(env, fs::perms::all, fs::perms::none, false); },
      .plan = {.unprivileged = true},
@@ -283,7 +290,8 @@ const StoreCase kCases[] = {
      .shown = 0,
      .saves = false,
      .after = 500,
-     .undo = RestorePermissions},
+     .undo = RestorePermissions,
+     .unsaved = PrefStore::Unsaved::CannotUse},
     {.name = "NewerSchema",
      .make =
          [](Env& env) {
@@ -295,7 +303,8 @@ const StoreCase kCases[] = {
      .message = "from a newer version of the game",
      .shown = 500,  // its progress, read-only
      .saves = false,
-     .after = kAfterNotAStore},
+     .after = kAfterNotAStore,
+     .unsaved = PrefStore::Unsaved::NewerVersion},
     {.name = "Directory",
      .make =
          [](Env& env) {
@@ -307,7 +316,8 @@ const StoreCase kCases[] = {
      .message = "it is a directory",
      .shown = 0,
      .saves = false,
-     .after = kAfterNotAStore},
+     .after = kAfterNotAStore,
+     .unsaved = PrefStore::Unsaved::CannotUse},
     {.name = "DeviceNode",
      .make =
          [](Env& env) {
@@ -319,14 +329,16 @@ const StoreCase kCases[] = {
      .message = "it is a device node",
      .shown = 0,
      .saves = false,
-     .after = kAfterNotAStore},
+     .after = kAfterNotAStore,
+     .unsaved = PrefStore::Unsaved::CannotUse},
     {.name = "Fifo",
      .make = [](Env& env) { return mkfifo(env.path.c_str(), 0600) == 0 ? std::string() : "mkfifo failed"; },
      .level = Level::Error,
      .message = "it is a FIFO",
      .shown = 0,
      .saves = false,
-     .after = kAfterNotAStore},
+     .after = kAfterNotAStore,
+     .unsaved = PrefStore::Unsaved::CannotUse},
     // The first copy commits 50000 after the second read 25000: the second's
     // commit must not take the total back.
     {.name = "SecondCopyOfTheGame",
@@ -347,7 +359,8 @@ const StoreCase kCases[] = {
              env.owner->SetInt(kCoins, 50000);
              ASSERT_TRUE(env.owner->Commit());
          },
-     .undo = [](Env& env) { env.owner.reset(); }},
+     .undo = [](Env& env) { env.owner.reset(); },
+     .unsaved = PrefStore::Unsaved::InUse},
     // The first copy owns the file under another name; the launch reaches the
     // same file through a symlink or a hard link, and must meet the owner all
     // the same.
@@ -360,7 +373,8 @@ const StoreCase kCases[] = {
      .after = 50000,
      .sameBytes = false,
      .whileOpen = OwnerEarnsMore,
-     .undo = [](Env& env) { env.owner.reset(); }},
+     .undo = [](Env& env) { env.owner.reset(); },
+     .unsaved = PrefStore::Unsaved::InUse},
     {.name = "SecondCopyThroughAHardLink",
      .make = [](Env& env) { return OwnerUnderAnotherName(env, true); },
      .level = Level::Error,
@@ -370,7 +384,8 @@ const StoreCase kCases[] = {
      .after = 50000,
      .sameBytes = false,
      .whileOpen = OwnerEarnsMore,
-     .undo = [](Env& env) { env.owner.reset(); }},
+     .undo = [](Env& env) { env.owner.reset(); },
+     .unsaved = PrefStore::Unsaved::InUse},
     {.name = "LockFileHeldByAnotherProgram",
      .make =
          [](Env& env) {
@@ -387,7 +402,8 @@ const StoreCase kCases[] = {
      .shown = 500,
      .saves = false,
      .after = 500,
-     .undo = [](Env& env) { env.holder.reset(); }},
+     .undo = [](Env& env) { env.holder.reset(); },
+     .unsaved = PrefStore::Unsaved::InUse},
     {.name = "DatabaseLockedByAnotherProgram",
      .make =
          [](Env& env) {
@@ -408,7 +424,8 @@ const StoreCase kCases[] = {
      .shown = 500,
      .saves = false,
      .after = 500,
-     .undo = [](Env& env) { env.holder.reset(); }},
+     .undo = [](Env& env) { env.holder.reset(); },
+     .unsaved = PrefStore::Unsaved::Busy},
     {.name = "Garbage",
      .make =
          [](Env& env) {
@@ -482,6 +499,7 @@ TEST_P(PrefStoreCaseTest, ProgressOutlivesTheLaunch) {
     std::cout << "[ message  ] " << run.lines[0].text << "\n";
     EXPECT_EQ(run.shown, c.shown);
     EXPECT_EQ(run.saved, c.saves);
+    EXPECT_EQ(run.unsaved, static_cast<int>(c.unsaved));
 
     if (c.undo) c.undo(env_);
     EXPECT_EQ(fs::exists(env_.path + ".corrupt-1"), c.movedAside);
