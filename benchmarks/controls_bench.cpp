@@ -21,7 +21,7 @@
 #include "engine/render/render_tier.h"
 #include "engine/ui/ui_system.h"
 #include "game/controls/direksiyon_v1.h"
-#include "game/level/input_manager.h"
+#include "game/level/flow/input_manager.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"

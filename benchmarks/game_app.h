@@ -7,7 +7,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_stats.h"
 #include "game/game_setup.h"
-#include "game/level/input_manager.h"
+#include "game/level/flow/input_manager.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"

@@ -11,7 +11,7 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
-#include "game/level/autopilot.h"
+#include "game/autopilot/autopilot.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 

@@ -15,9 +15,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
-#include "game/level/autopilot.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/level_car_loader.h"
+#include "game/autopilot/autopilot.h"
+#include "game/level/flow/gui_level_manager.h"
+#include "game/level/truck/level_car_loader.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 

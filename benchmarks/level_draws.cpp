@@ -26,7 +26,7 @@
 #include "engine/render/frame_stats.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
-#include "game/level/autopilot.h"
+#include "game/autopilot/autopilot.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 

@@ -15,7 +15,7 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/level/level_builder.h"
+#include "game/level/assembly/level_builder.h"
 
 namespace {
 

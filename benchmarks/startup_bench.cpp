@@ -18,7 +18,7 @@
 #include "benchmarks/game_app.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
-#include "game/level/autopilot.h"
+#include "game/autopilot/autopilot.h"
 
 namespace {
 

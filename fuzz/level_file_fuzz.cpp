@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
-#include "game/level/level_data.h"
+#include "game/level/build/level_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

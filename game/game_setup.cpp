@@ -5,6 +5,13 @@
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_catalog.h"
+#include "game/autopilot/autopilot.h"
+#include "game/autopilot/winch_autopilot.h"
+#include "game/challenges/effects/effects_types.h"
+#include "game/challenges/ground/register_ground.h"
+#include "game/challenges/mission/register_mission.h"
+#include "game/challenges/race/race_types.h"
+#include "game/challenges/winch/winch_types.h"
 #include "game/content/content_setup.h"
 #include "game/controls/cam_select_button.h"
 #include "game/controls/cam_selecter.h"
@@ -14,19 +21,13 @@
 #include "game/controls/follow_camera_rig.h"
 #include "game/controls/music_manager.h"
 #include "game/garage/garage_setup.h"
-#include "game/level/autopilot.h"
-#include "game/level/distance_to_finish.h"
-#include "game/level/effects/effects_types.h"
-#include "game/level/ground/register_ground.h"
-#include "game/level/input_manager.h"
-#include "game/level/level_builder.h"
-#include "game/level/level_result_types.h"
-#include "game/level/level_scene.h"
-#include "game/level/level_time_up.h"
-#include "game/level/level_types.h"
-#include "game/level/mission/register_mission.h"
-#include "game/level/race/race_types.h"
-#include "game/level/winch/winch_types.h"
+#include "game/level/assembly/level_builder.h"
+#include "game/level/assembly/level_scene.h"
+#include "game/level/flow/distance_to_finish.h"
+#include "game/level/flow/input_manager.h"
+#include "game/level/flow/level_result_types.h"
+#include "game/level/flow/level_time_up.h"
+#include "game/level/truck/level_types.h"
 #include "game/menu/menu_setup.h"
 #include "game/services/services_setup.h"
 #include "game/state/auto_load_menu_scene.h"
@@ -51,6 +52,7 @@ void RegisterTypes(eng::Registry& registry) {
     RegisterLevelResultTypes(registry);
     InputManager_::Register(registry);
     Autopilot::Register(registry);
+    WinchAutopilot::Register(registry);
     LoadNext::Register(registry);
     AutoLoadMenuScene::Register(registry);
     RegisterLevelTypes(registry);

@@ -1,4 +1,4 @@
-#include "game/level/autopilot.h"
+#include "game/autopilot/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "engine/data/registry.h"
 #include "engine/input/keyboard.h"
 #include "engine/physics/rigidbody.h"
+#include "game/challenges/ground/ground_change.h"
 #include "game/content/surfaces.h"
-#include "game/level/ground/ground_change.h"
-#include "game/level/input_manager.h"
-#include "game/level/level_car_loader.h"
-#include "game/level/route_path.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/build/route_path.h"
+#include "game/level/flow/input_manager.h"
+#include "game/level/flow/start_finish_lines.h"
+#include "game/level/truck/level_car_loader.h"
 
 void Autopilot::Engage(bool on) {
     if (engaged != on) eng::log::Info(on ? "autopilot on" : "autopilot off");

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/core/component.h"
-#include "game/level/mission/haul_pilot.h"
+#include "game/challenges/mission/haul_pilot.h"
 
 namespace eng {
 class Registry;

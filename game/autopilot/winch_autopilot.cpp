@@ -1,4 +1,4 @@
-#include "game/level/winch/winch_autopilot.h"
+#include "game/autopilot/winch_autopilot.h"
 
 #include <glm/geometric.hpp>
 
@@ -11,10 +11,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/camera.h"
-#include "game/level/autopilot.h"
-#include "game/level/winch/move_towards_object.h"
-#include "game/level/winch/winch_select.h"
-#include "game/level/winch/winch_system.h"
+#include "game/autopilot/autopilot.h"
+#include "game/challenges/winch/move_towards_object.h"
+#include "game/challenges/winch/winch_select.h"
+#include "game/challenges/winch/winch_system.h"
 
 namespace {
 constexpr int64_t kFinger = 0x57494e43;  // the platform id of the autopilot's finger

@@ -8,7 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
 #include "game/garage/gui_purchase_button.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/level_car_loader.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_loader.h"

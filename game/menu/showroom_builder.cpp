@@ -4,7 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/level_car_loader.h"
 #include "game/menu/manager_main.h"
 #include "game/menu/showroom_stand.h"
 

@@ -1,4 +1,4 @@
-#include "game/level/race/game_services_stand_ins.h"
+#include "game/services/game_services_stand_ins.h"
 
 #include <string>
 

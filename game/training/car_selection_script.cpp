@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "game/common/scene_objects.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/level_car_loader.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"

@@ -6,7 +6,7 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "game/common/scene_objects.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/start_finish_lines.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"

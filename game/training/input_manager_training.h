@@ -4,7 +4,7 @@
 
 #include "engine/core/connection.h"
 #include "engine/ui/widgets.h"
-#include "game/level/input_manager.h"
+#include "game/level/flow/input_manager.h"
 
 namespace eng {
 class Registry;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/level/autopilot.h"
-#include "game/level/input_manager.h"
-#include "game/level/route_path.h"
+#include "game/autopilot/autopilot.h"
+#include "game/level/build/route_path.h"
+#include "game/level/flow/input_manager.h"
 #include "tests/game/truck_world.h"
 
 namespace truck_test {

@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/gui_level_manager.h"
+#include "game/level/flow/start_finish_lines.h"
 #include "truck_world.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/data/scene_catalog.h"
 #include "game/content/truck_data.h"
-#include "game/level/level_data.h"
+#include "game/level/build/level_data.h"
 #include "tests/game/truck_world.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/tween.h"
 #include "engine/ui/widgets.h"
-#include "game/level/effects/car_components.h"
-#include "game/level/effects/car_sound_system.h"
-#include "game/level/effects/inclinometer_script.h"
-#include "game/level/effects/npc_generater.h"
-#include "game/level/effects/scene_decorations.h"
+#include "game/challenges/effects/car_components.h"
+#include "game/challenges/effects/car_sound_system.h"
+#include "game/challenges/effects/inclinometer_script.h"
+#include "game/challenges/effects/npc_generater.h"
+#include "game/level/build/scene_decorations.h"
 #include "truck_world.h"
 
 namespace {

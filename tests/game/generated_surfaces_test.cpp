@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/content/surfaces.h"
-#include "game/level/ground/generated_surfaces.h"
-#include "game/level/level_data.h"
-#include "game/level/level_scene.h"
+#include "game/level/assembly/level_scene.h"
+#include "game/level/build/generated_surfaces.h"
+#include "game/level/build/level_data.h"
 
 namespace {
 

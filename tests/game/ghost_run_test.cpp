@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/level/race/ghost_run.h"
+#include "game/challenges/race/ghost_run.h"
 
 namespace {
 

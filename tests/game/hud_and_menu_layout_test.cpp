@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/ui/ui_system.h"
-#include "game/level/distance_to_finish.h"
+#include "game/level/flow/distance_to_finish.h"
 #include "tests/game/truck_world.h"
 
 namespace {

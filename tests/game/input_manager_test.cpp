@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/level/input_manager.h"
+#include "game/level/flow/input_manager.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"

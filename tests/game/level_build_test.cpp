@@ -10,15 +10,15 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/autopilot/autopilot.h"
 #include "game/content/surfaces.h"
-#include "game/level/autopilot.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/level_builder.h"
-#include "game/level/level_scene.h"
-#include "game/level/level_timers.h"
-#include "game/level/result_widgets.h"
-#include "game/level/route_path.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/assembly/level_builder.h"
+#include "game/level/assembly/level_scene.h"
+#include "game/level/build/route_path.h"
+#include "game/level/flow/gui_level_manager.h"
+#include "game/level/flow/level_timers.h"
+#include "game/level/flow/result_widgets.h"
+#include "game/level/flow/start_finish_lines.h"
 #include "tests/game/truck_world.h"
 
 namespace {

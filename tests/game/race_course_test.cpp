@@ -7,8 +7,8 @@
 #include "engine/data/registry.h"
 #include "engine/data/scene_catalog.h"
 #include "engine/ui/widgets.h"
-#include "game/level/race/race_types.h"
-#include "game/level/race/racecourse_mode.h"
+#include "game/challenges/race/race_types.h"
+#include "game/challenges/race/racecourse_mode.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
-#include "game/level/effects/skidmarks.h"
-#include "game/level/effects/wheel_skid.h"
+#include "game/challenges/effects/skidmarks.h"
+#include "game/challenges/effects/wheel_skid.h"
 #include "truck_world.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "game/content/linkages.h"
-#include "game/level/driver_controller.h"
-#include "game/level/pose_animation.h"
+#include "game/level/build/pose_animation.h"
+#include "game/level/truck/driver_controller.h"
 #include "truck_world.h"
 
 namespace {

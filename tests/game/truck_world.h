@@ -27,9 +27,9 @@
 #include "game/content/static_props.h"
 #include "game/content/truck_data.h"
 #include "game/game_setup.h"
-#include "game/level/car_controller.h"
-#include "game/level/drive_input.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/car_controller.h"
+#include "game/level/truck/drive_input.h"
+#include "game/level/truck/level_car_loader.h"
 #include "game/state/game_state.h"
 
 namespace truck_test {

@@ -9,10 +9,10 @@
 #include "engine/data/registry.h"
 #include "engine/data/scene_catalog.h"
 #include "engine/render/line_renderer.h"
-#include "game/level/winch/linerenderscript.h"
-#include "game/level/winch/move_towards_object.h"
-#include "game/level/winch/winch_system.h"
-#include "game/level/winch/winch_types.h"
+#include "game/challenges/winch/linerenderscript.h"
+#include "game/challenges/winch/move_towards_object.h"
+#include "game/challenges/winch/winch_system.h"
+#include "game/challenges/winch/winch_types.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level/effects/car_components.h"
+#include "game/challenges/effects/car_components.h"
 
 #include <algorithm>
 #include <glm/common.hpp>

@@ -1,12 +1,12 @@
-#include "game/level/effects/car_sound_system.h"
+#include "game/challenges/effects/car_sound_system.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/level/car_controller.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/start_finish_lines.h"
+#include "game/level/truck/car_controller.h"
 
 void CarSoundSystem::Awake() {
     if (!RC) return;

@@ -1,8 +1,8 @@
-#include "game/level/effects/current_vehicle.h"
+#include "game/challenges/effects/current_vehicle.h"
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/level_car_loader.h"
 
 eng::ObjectRef SurfaceSelectorVehicle(const eng::World& world) {
     const auto* registry = world.service<eng::Registry>();

@@ -1,13 +1,13 @@
-#include "game/level/effects/effects_types.h"
+#include "game/challenges/effects/effects_types.h"
 
-#include "game/level/effects/car_components.h"
-#include "game/level/effects/car_sound_system.h"
-#include "game/level/effects/inclinometer_script.h"
-#include "game/level/effects/npc_generater.h"
-#include "game/level/effects/scene_decorations.h"
-#include "game/level/effects/skidmarks.h"
-#include "game/level/effects/start_line_banner.h"
-#include "game/level/effects/wheel_skid.h"
+#include "game/challenges/effects/car_components.h"
+#include "game/challenges/effects/car_sound_system.h"
+#include "game/challenges/effects/inclinometer_script.h"
+#include "game/challenges/effects/npc_generater.h"
+#include "game/challenges/effects/skidmarks.h"
+#include "game/challenges/effects/start_line_banner.h"
+#include "game/challenges/effects/wheel_skid.h"
+#include "game/level/build/scene_decorations.h"
 
 void RegisterEffectsTypes(eng::Registry& registry) {
     CarSoundSystem::Register(registry);

@@ -1,10 +1,10 @@
-#include "game/level/effects/inclinometer_script.h"
+#include "game/challenges/effects/inclinometer_script.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/level/effects/current_vehicle.h"
+#include "game/challenges/effects/current_vehicle.h"
 
 namespace {
 

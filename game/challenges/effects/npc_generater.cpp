@@ -1,4 +1,4 @@
-#include "game/level/effects/npc_generater.h"
+#include "game/challenges/effects/npc_generater.h"
 
 #include <glm/gtc/quaternion.hpp>
 

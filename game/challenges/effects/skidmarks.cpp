@@ -1,4 +1,4 @@
-#include "game/level/effects/skidmarks.h"
+#include "game/challenges/effects/skidmarks.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
-#include "game/level/effects/start_line_banner.h"
+#include "game/challenges/effects/start_line_banner.h"
 
 #include "engine/data/registry.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/start_finish_lines.h"
 
 void StartLineBanner::OnEnable() {
     ListenWhileEnabled(StartDedect::OnStartLine.Connect(this, &StartLineBanner::StartDedect__OnStartLine));

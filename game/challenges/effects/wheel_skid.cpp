@@ -1,4 +1,4 @@
-#include "game/level/effects/wheel_skid.h"
+#include "game/challenges/effects/wheel_skid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/physics/rigidbody.h"
-#include "game/level/effects/skidmarks.h"
+#include "game/challenges/effects/skidmarks.h"
 
 namespace {
 // The drawn road and surface patches lie a few centimetres over the collider

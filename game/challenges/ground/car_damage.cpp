@@ -1,4 +1,4 @@
-#include "game/level/ground/car_damage.h"
+#include "game/challenges/ground/car_damage.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -12,9 +12,9 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/challenges/ground/chained_tyre_gameplay.h"
+#include "game/challenges/ground/current_truck.h"
 #include "game/common/scene_objects.h"
-#include "game/level/ground/chained_tyre_gameplay.h"
-#include "game/level/ground/current_truck.h"
 
 namespace {
 

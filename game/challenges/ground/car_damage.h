@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/ui/widgets.h"
+#include "game/level/truck/truck_events.h"
 
 namespace eng {
 class Registry;
@@ -22,7 +23,7 @@ class CarDamage : public eng::Component {
   public:
     static inline std::shared_ptr<CarDamage> cardamageref;
     static inline float carDamage = 0.0f;  // damage of this level so far, in event units
-    static inline eng::Event<CarDamage, float> OnDamage;
+    static inline eng::Event<CarDamage, float>& OnDamage = truck_events::damaged;
 
     int LevelBonus = 0;  // shown with a "+" in the HUD and the garage
 

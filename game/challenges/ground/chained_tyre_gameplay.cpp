@@ -1,4 +1,4 @@
-#include "game/level/ground/chained_tyre_gameplay.h"
+#include "game/challenges/ground/chained_tyre_gameplay.h"
 
 #include <glm/geometric.hpp>
 #include <random>
@@ -13,13 +13,13 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/challenges/ground/ground_change.h"
+#include "game/challenges/ground/mud_texture_script.h"
+#include "game/challenges/ground/truck_dirt.h"
 #include "game/common/scene_objects.h"
 #include "game/content/surfaces.h"
-#include "game/level/drive_input_source.h"
-#include "game/level/ground/ground_change.h"
-#include "game/level/ground/mud_texture_script.h"
-#include "game/level/ground/truck_dirt.h"
-#include "game/level/input_manager.h"
+#include "game/level/flow/input_manager.h"
+#include "game/level/truck/drive_input_source.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"

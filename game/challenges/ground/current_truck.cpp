@@ -1,8 +1,8 @@
-#include "game/level/ground/current_truck.h"
+#include "game/challenges/ground/current_truck.h"
 
 #include "engine/core/world.h"
-#include "game/level/ground/chained_tyre_gameplay.h"
-#include "game/level/ground/ground_change.h"
+#include "game/challenges/ground/chained_tyre_gameplay.h"
+#include "game/challenges/ground/ground_change.h"
 
 namespace ground {
 

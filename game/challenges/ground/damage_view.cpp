@@ -1,4 +1,4 @@
-#include "game/level/ground/damage_view.h"
+#include "game/challenges/ground/damage_view.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -9,8 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
-#include "game/level/ground/car_damage.h"
-#include "game/level/start_finish_lines.h"
+#include "game/challenges/ground/car_damage.h"
+#include "game/level/flow/start_finish_lines.h"
 
 void GUIDamageView::Start() {
     crashKey = "DAMAGE";

@@ -1,13 +1,13 @@
-#include "game/level/ground/ground_change.h"
+#include "game/challenges/ground/ground_change.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/challenges/ground/chained_tyre_gameplay.h"
+#include "game/challenges/ground/current_truck.h"
 #include "game/content/surfaces.h"
-#include "game/level/ground/chained_tyre_gameplay.h"
-#include "game/level/ground/current_truck.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "game/level/ground/mud_texture_script.h"
+#include "game/challenges/ground/mud_texture_script.h"
 
 #include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "game/challenges/ground/chained_tyre_gameplay.h"
+#include "game/challenges/ground/current_truck.h"
+#include "game/challenges/ground/truck_dirt.h"
 #include "game/common/scene_objects.h"
-#include "game/level/ground/chained_tyre_gameplay.h"
-#include "game/level/ground/current_truck.h"
-#include "game/level/ground/truck_dirt.h"
 
 void mudtextureScript::Start() {
     mts = std::static_pointer_cast<mudtextureScript>(shared_from_this());

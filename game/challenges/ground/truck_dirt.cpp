@@ -1,4 +1,4 @@
-#include "game/level/ground/truck_dirt.h"
+#include "game/challenges/ground/truck_dirt.h"
 
 #include <map>
 

@@ -1,13 +1,12 @@
-#include "game/level/mission/dorse.h"
+#include "game/challenges/mission/dorse.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
+#include "game/challenges/mission/load_item.h"
+#include "game/challenges/mission/mission_kit.h"
 #include "game/common/scene_objects.h"
-#include "game/level/mission/load_item.h"
-#include "game/level/mission/mission_gui.h"
-#include "game/level/mission/mission_kit.h"
 
 using game::Show;
 
@@ -48,10 +47,7 @@ void Dorse::LoadItem__OnErrorMission(MissionKit* item) {
         j->ClearConnectedBody();
         world().Destroy(*j);
     }
-    MissionGUI* gui = MissionGUI::Live();
-    if (!gui) return;
-    gui->On_MissionError();
-    gui->CheckMissions();
+    OnMissionFailed.Raise(item);
 }
 
 void Dorse::OnTriggerEnter(eng::Collider& other) {
@@ -70,8 +66,5 @@ void Dorse::OnTriggerEnter(eng::Collider& other) {
     hitched = false;
     onOff = true;
     Mission_OnFinish.Raise(own);
-    MissionGUI* gui = MissionGUI::Live();
-    if (!gui) return;
-    gui->On_MissionEndPanel(own);
-    gui->CheckMissions();
+    OnMissionDelivered.Raise(own);
 }

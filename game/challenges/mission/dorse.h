@@ -20,6 +20,10 @@ class Dorse : public eng::Component {
     static inline eng::Event<Dorse, int, eng::GameObject*> Mission_OnStart;
     static inline eng::Event<Dorse, MissionKit*> Mission_OnFinish;
     static inline eng::Event<Dorse> OnSuccesBonus;
+    // For the mission HUD, after everything else has heard of it: a mission
+    // failed (a crate down), a mission delivered.
+    static inline eng::Event<Dorse, MissionKit*> OnMissionFailed;
+    static inline eng::Event<Dorse, MissionKit*> OnMissionDelivered;
 
     eng::ObjectRef finishTarget;        // the drop-off
     bool onOff = false;                 // delivered

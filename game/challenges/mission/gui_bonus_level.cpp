@@ -1,8 +1,8 @@
-#include "game/level/mission/gui_bonus_level.h"
+#include "game/challenges/mission/gui_bonus_level.h"
 
+#include "game/challenges/mission/dorse.h"
+#include "game/challenges/mission/load_item.h"
 #include "game/common/scene_objects.h"
-#include "game/level/mission/dorse.h"
-#include "game/level/mission/load_item.h"
 #include "game/state/scene_loader.h"
 
 using game::Show;

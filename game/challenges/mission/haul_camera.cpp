@@ -1,11 +1,11 @@
-#include "game/level/mission/haul_camera.h"
+#include "game/challenges/mission/haul_camera.h"
 
 #include <algorithm>
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/challenges/mission/dorse.h"
 #include "game/controls/follow_camera_rig.h"
-#include "game/level/mission/dorse.h"
 
 bool HaulCamera::Hauling() const {
     for (const auto& child : gameObject().children())

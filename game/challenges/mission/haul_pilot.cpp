@@ -1,12 +1,12 @@
-#include "game/level/mission/haul_pilot.h"
+#include "game/challenges/mission/haul_pilot.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
-#include "game/level/input_manager.h"
-#include "game/level/mission/dorse.h"
-#include "game/level/tow/toe_enable.h"
+#include "game/challenges/mission/dorse.h"
+#include "game/challenges/tow/toe_enable.h"
+#include "game/level/flow/input_manager.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "game/level/mission/joint_connector.h"
+#include "game/challenges/mission/joint_connector.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/rigidbody.h"
+#include "game/challenges/mission/dorse.h"
 #include "game/common/scene_objects.h"
-#include "game/level/mission/dorse.h"
 
 using game::Show;
 

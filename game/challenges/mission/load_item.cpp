@@ -1,12 +1,12 @@
-#include "game/level/mission/load_item.h"
+#include "game/challenges/mission/load_item.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
+#include "game/challenges/mission/dorse.h"
+#include "game/challenges/mission/mission_kit.h"
 #include "game/content/surfaces.h"
-#include "game/level/mission/dorse.h"
-#include "game/level/mission/mission_kit.h"
 
 bool IsCargoGround(const eng::GameObject& object) {
     const std::string& tag = object.tag();

@@ -1,4 +1,4 @@
-#include "game/level/mission/mission_builder.h"
+#include "game/challenges/mission/mission_builder.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -9,22 +9,26 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/challenges/mission/dorse.h"
+#include "game/challenges/mission/gui_bonus_level.h"
+#include "game/challenges/mission/haul_camera.h"
+#include "game/challenges/mission/joint_connector.h"
+#include "game/challenges/mission/load_item.h"
+#include "game/challenges/mission/mission_gui.h"
+#include "game/challenges/mission/mission_kit.h"
+#include "game/challenges/mission/mission_navigation.h"
+#include "game/challenges/mission/truck_hitch.h"
 #include "game/content/static_props.h"
-#include "game/level/level_data.h"
-#include "game/level/level_terrain.h"
-#include "game/level/mission/dorse.h"
-#include "game/level/mission/gui_bonus_level.h"
-#include "game/level/mission/haul_camera.h"
-#include "game/level/mission/joint_connector.h"
-#include "game/level/mission/level_place.h"
-#include "game/level/mission/load_item.h"
-#include "game/level/mission/merged_look.h"
-#include "game/level/mission/mission_gui.h"
-#include "game/level/mission/mission_kit.h"
-#include "game/level/mission/mission_navigation.h"
-#include "game/level/mission/truck_hitch.h"
+#include "game/level/build/built_parts.h"
+#include "game/level/build/level_data.h"
+#include "game/level/build/level_place.h"
+#include "game/level/build/level_terrain.h"
+#include "game/level/build/merged_look.h"
 
 namespace {
+
+using built_parts::Box;
+using built_parts::Part;
 
 // The trailer in its own frame: +z towards the truck, the origin at the
 // hitch, `kHitchHeight` over the ground.
@@ -38,23 +42,6 @@ const glm::vec4 kFrame{0.25f, 0.27f, 0.30f, 1.0f};
 const glm::vec4 kBed{0.55f, 0.40f, 0.25f, 1.0f};
 const glm::vec4 kCrateWood{0.78f, 0.58f, 0.32f, 1.0f};
 const glm::vec4 kFlag{0.98f, 0.62f, 0.10f, 1.0f};
-
-eng::GameObject& Part(eng::World& world, eng::GameObject* parent, const std::string& name,
-                      const glm::vec3& at) {
-    eng::ObjectRef o = world.CreateObject(name, parent);
-    o->transform().localPosition = at;
-    return *o;
-}
-
-eng::BoxCollider& Box(eng::GameObject& o, const glm::vec3& size, const glm::vec3& centre,
-                      bool trigger = false) {
-    auto c = std::make_shared<eng::BoxCollider>();
-    c->size = size;
-    c->center = centre;
-    c->isTrigger = trigger;
-    o.AddComponent(c);
-    return *c;
-}
 
 void Kit(eng::GameObject& o, int id, int coin) {
     auto kit = std::make_shared<MissionKit>();
@@ -76,21 +63,11 @@ eng::ObjectRef Flag(eng::World& world, eng::GameObject* parent, const std::strin
 }
 
 void Wheel(eng::World& world, eng::GameObject& trailer, float side) {
-    eng::GameObject& w = Part(world, &trailer, side < 0 ? "WheelL" : "WheelR",
-                              glm::vec3(side * (kBedWidth * 0.5f + 0.2f), 0.0f, kAxle));
-    eng::GameObject& spin = Part(world, &trailer, side < 0 ? "TyreL" : "TyreR", w.transform().localPosition);
-    eng::GameObject& tyre = Part(world, &spin, "Tyre", glm::vec3(0.0f));
-    tyre.transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));
-    AddLook(tyre, "cylinder", glm::vec3(0.84f, 0.3f, 0.84f), glm::vec4(0.12f, 0.12f, 0.12f, 1.0f));
-    auto wheel = std::make_shared<eng::WheelCollider>();
-    wheel->radius = 0.42f;
-    wheel->suspensionDistance = 0.35f;
-    wheel->spring = 30000.0f;
-    wheel->damper = 3000.0f;
-    wheel->visualWheel = spin.shared_from_this();
-    w.AddComponent(wheel);
+    const built_parts::WheelSpec spec{0.42f,    0.3f,    0.35f,
+                                      30000.0f, 3000.0f, glm::vec4(0.12f, 0.12f, 0.12f, 1.0f)};
+    built_parts::Wheel(world, trailer, side < 0 ? "WheelL" : "WheelR", side < 0 ? "TyreL" : "TyreR",
+                       glm::vec3(side * (kBedWidth * 0.5f + 0.2f), 0.0f, kAxle), spec);
 }
-
 struct Built {
     eng::ObjectRef trailer;
     eng::ObjectRef rearPin;  // where a second trailer hitches on

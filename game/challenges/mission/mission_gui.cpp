@@ -1,12 +1,12 @@
-#include "game/level/mission/mission_gui.h"
+#include "game/challenges/mission/mission_gui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/tween.h"
 #include "engine/ui/widgets.h"
+#include "game/challenges/mission/dorse.h"
+#include "game/challenges/mission/mission_kit.h"
 #include "game/common/scene_objects.h"
-#include "game/level/mission/dorse.h"
-#include "game/level/mission/mission_kit.h"
 #include "game/state/scene_loader.h"
 
 using game::SetLabel;

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "game/level/truck/truck_events.h"
 
 namespace eng {
 class Label;
@@ -52,7 +53,7 @@ class GUIPanel_MissionResult : public eng::Component {
 class MissionGUI : public eng::Component {
   public:
     static inline std::shared_ptr<MissionGUI> instance;  // the live HUD
-    static inline eng::Event<MissionGUI> OnEndMissions;
+    static inline eng::Event<MissionGUI>& OnEndMissions = truck_events::missionsEnded;
 
     int missionCount = 0;  // missions left; the level's number of missions at start
     int total = 0;

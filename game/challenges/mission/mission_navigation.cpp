@@ -1,13 +1,13 @@
-#include "game/level/mission/mission_navigation.h"
+#include "game/challenges/mission/mission_navigation.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/transform.h"
+#include "game/challenges/mission/dorse.h"
+#include "game/challenges/mission/load_item.h"
 #include "game/common/scene_objects.h"
-#include "game/level/level_car_loader.h"
-#include "game/level/mission/dorse.h"
-#include "game/level/mission/load_item.h"
+#include "game/level/truck/level_car_loader.h"
 
 using game::Show;
 

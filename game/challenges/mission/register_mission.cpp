@@ -1,19 +1,23 @@
-#include "game/level/mission/register_mission.h"
+#include "game/challenges/mission/register_mission.h"
 
 #include "engine/data/registry.h"
 #include "engine/physics/joints.h"
 #include "engine/render/line_renderer.h"
 #include "engine/ui/widgets.h"
-#include "game/level/mission/dorse.h"
-#include "game/level/mission/gui_bonus_level.h"
-#include "game/level/mission/haul_camera.h"
-#include "game/level/mission/joint_connector.h"
-#include "game/level/mission/load_item.h"
-#include "game/level/mission/mission_gui.h"
-#include "game/level/mission/mission_kit.h"
-#include "game/level/mission/mission_navigation.h"
-#include "game/level/mission/truck_hitch.h"
-#include "game/level/tow/toe_enable.h"
+#include "game/challenges/mission/dorse.h"
+#include "game/challenges/mission/gui_bonus_level.h"
+#include "game/challenges/mission/haul_camera.h"
+#include "game/challenges/mission/joint_connector.h"
+#include "game/challenges/mission/load_item.h"
+#include "game/challenges/mission/mission_builder.h"
+#include "game/challenges/mission/mission_gui.h"
+#include "game/challenges/mission/mission_kit.h"
+#include "game/challenges/mission/mission_navigation.h"
+#include "game/challenges/mission/truck_hitch.h"
+#include "game/challenges/tow/toe_enable.h"
+#include "game/challenges/tow/tow_builder.h"
+#include "game/level/assembly/challenge_builders.h"
+#include "game/level/flow/start_finish_lines.h"
 
 namespace {
 
@@ -128,12 +132,35 @@ void RegisterTow(eng::Registry& registry) {
         .Field("destination", &ToeCarScript::destination)
         .Field("PointAlongline", &ToeCarScript::PointAlongline)
         .Op("retarget", &ToeCarScript::retarget);
+    // A tow level is won with the car in tow, not by leaving it behind.
+    FinishDedect::finishHeld = &ToeEnable::CarLeftBehind;
+}
+
+// The live mission HUD counts each mission that ends.
+void MissionFailed(MissionKit* /*kit*/) {
+    MissionGUI* gui = MissionGUI::Live();
+    if (!gui) return;
+    gui->On_MissionError();
+    gui->CheckMissions();
+}
+void MissionDelivered(MissionKit* kit) {
+    MissionGUI* gui = MissionGUI::Live();
+    if (!gui) return;
+    gui->On_MissionEndPanel(kit);
+    gui->CheckMissions();
 }
 
 }  // namespace
 
 void RegisterHaulTypes(eng::Registry& registry) {
+    static const eng::ScopedConnection failed = Dorse::OnMissionFailed.Connect(&MissionFailed);
+    static const eng::ScopedConnection delivered = Dorse::OnMissionDelivered.Connect(&MissionDelivered);
     RegisterMissions(registry);
     RegisterMissionHud(registry);
     RegisterTow(registry);
+    // Trailers first, then the cars to tow, on everything else of the level.
+    AddChallengeBuilder(BuildStage::Last, "mission",
+                        [](const LevelSite& site) { BuildMissions(site.level, site.data, site.terrain); });
+    AddChallengeBuilder(BuildStage::Last, "tow",
+                        [](const LevelSite& site) { BuildTows(site.level, site.data, site.terrain); });
 }

@@ -1,11 +1,11 @@
-#include "game/level/mission/truck_hitch.h"
+#include "game/challenges/mission/truck_hitch.h"
 
 #include <algorithm>
 
 #include "engine/core/world.h"
 #include "engine/physics/shape_colliders.h"
-#include "game/level/level_car_loader.h"
-#include "game/level/mission/joint_connector.h"
+#include "game/challenges/mission/joint_connector.h"
+#include "game/level/truck/level_car_loader.h"
 
 void TruckHitch::Update() {
     const auto loader = LevelCarLoader::Instance;

@@ -1,4 +1,4 @@
-#include "game/level/race/ghost_run.h"
+#include "game/challenges/race/ghost_run.h"
 
 #include <charconv>
 #include <cmath>

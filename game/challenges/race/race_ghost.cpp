@@ -1,4 +1,4 @@
-#include "game/level/race/race_ghost.h"
+#include "game/challenges/race/race_ghost.h"
 
 #include "engine/core/log.h"
 #include "engine/core/memory_caches.h"
@@ -7,9 +7,9 @@
 #include "engine/data/registry.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/level/level_car_loader.h"
-#include "game/level/race/racecourse_mode.h"
-#include "game/level/start_finish_lines.h"
+#include "game/challenges/race/racecourse_mode.h"
+#include "game/level/flow/start_finish_lines.h"
+#include "game/level/truck/level_car_loader.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "game/level/race/ghost_run.h"
+#include "game/challenges/race/ghost_run.h"
 
 namespace eng {
 class Registry;

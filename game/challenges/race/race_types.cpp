@@ -1,7 +1,7 @@
-#include "game/level/race/race_types.h"
+#include "game/challenges/race/race_types.h"
 
-#include "game/level/race/race_ghost.h"
-#include "game/level/race/racecourse_mode.h"
+#include "game/challenges/race/race_ghost.h"
+#include "game/challenges/race/racecourse_mode.h"
 
 void RegisterRaceTypes(eng::Registry& registry) {
     RacecourseMode::Register(registry);

@@ -1,14 +1,14 @@
-#include "game/level/race/racecourse_mode.h"
+#include "game/challenges/race/racecourse_mode.h"
 
 #include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/level/ground/car_damage.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/level_builder.h"
-#include "game/level/start_finish_lines.h"
+#include "game/challenges/ground/car_damage.h"
+#include "game/level/assembly/level_builder.h"
+#include "game/level/flow/gui_level_manager.h"
+#include "game/level/flow/start_finish_lines.h"
 #include "game/state/scene_loader.h"
 
 namespace {

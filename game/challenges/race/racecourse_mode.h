@@ -7,7 +7,8 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
-#include "game/level/race/score_type.h"
+#include "game/challenges/race/score_type.h"
+#include "game/level/truck/truck_events.h"
 
 namespace eng {
 class Registry;
@@ -24,8 +25,8 @@ class Registry;
 // is one second of game time, and the count is the same from run to run.
 class RacecourseMode : public eng::Component {
   public:
-    static inline eng::Event<RacecourseMode> OnPause;
-    static inline eng::Event<RacecourseMode> OnContunie;
+    static inline eng::Event<RacecourseMode>& OnPause = truck_events::racePause;
+    static inline eng::Event<RacecourseMode>& OnContunie = truck_events::raceContinue;
 
     int limit_01 = 40, limit_02 = 55, limit_03 = 75;       // s, fastest first
     int bonus_01 = 1500, bonus_02 = 1000, bonus_03 = 700;  // for a run within the matching limit

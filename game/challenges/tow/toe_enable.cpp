@@ -1,4 +1,4 @@
-#include "game/level/tow/toe_enable.h"
+#include "game/challenges/tow/toe_enable.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -9,8 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/line_renderer.h"
 #include "game/common/scene_objects.h"
-#include "game/level/input_manager.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/flow/input_manager.h"
+#include "game/level/truck/level_car_loader.h"
 
 using game::Show;
 

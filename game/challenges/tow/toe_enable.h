@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/level/flow/input_manager.h"
 
 namespace eng {
 class ConfigurableJoint;
@@ -20,7 +21,8 @@ eng::GameObject* TowPointOf(const eng::GameObject& truck);
 // tow button to couple it and again to let go.
 class ToeEnable : public eng::Component {
   public:
-    static inline bool myclicked = false;  // the tow button was pressed; the first car to see it takes it
+    // The HUD's tow button was pressed; the first car to see it takes it.
+    static inline bool& myclicked = InputManager_::towPressed;
 
     eng::ObjectRef TargetCar;    // the car: rigid body, joint, rope and ToeCarScript
     eng::ObjectRef emptyobject;  // what the car's joint holds on to while it is not towed

@@ -1,4 +1,4 @@
-#include "game/level/tow/tow_builder.h"
+#include "game/challenges/tow/tow_builder.h"
 
 #include <string>
 
@@ -9,13 +9,17 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/challenges/tow/toe_enable.h"
 #include "game/content/static_props.h"
-#include "game/level/level_data.h"
-#include "game/level/mission/level_place.h"
-#include "game/level/mission/merged_look.h"
-#include "game/level/tow/toe_enable.h"
+#include "game/level/build/built_parts.h"
+#include "game/level/build/level_data.h"
+#include "game/level/build/level_place.h"
+#include "game/level/build/merged_look.h"
 
 namespace {
+
+using built_parts::Box;
+using built_parts::Part;
 
 // The car in its own frame: +z its front, the origin at its tow hook.
 constexpr float kHookHeight = 0.65f;
@@ -23,36 +27,9 @@ constexpr float kLength = 4.0f, kWidth = 1.8f;
 const glm::vec4 kPaint{0.70f, 0.16f, 0.12f, 1.0f};
 const glm::vec4 kGlass{0.30f, 0.40f, 0.50f, 1.0f};
 
-eng::GameObject& Part(eng::World& world, eng::GameObject* parent, const std::string& name,
-                      const glm::vec3& at) {
-    eng::ObjectRef o = world.CreateObject(name, parent);
-    o->transform().localPosition = at;
-    return *o;
-}
-
-void Box(eng::GameObject& o, const glm::vec3& size, const glm::vec3& centre, bool trigger = false) {
-    auto c = std::make_shared<eng::BoxCollider>();
-    c->size = size;
-    c->center = centre;
-    c->isTrigger = trigger;
-    o.AddComponent(c);
-}
-
 void Wheel(eng::World& world, eng::GameObject& car, const std::string& name, const glm::vec3& at) {
-    eng::GameObject& w = Part(world, &car, name, at);
-    eng::GameObject& spin = Part(world, &car, name + "Spin", at);
-    eng::GameObject& tyre = Part(world, &spin, "Tyre", glm::vec3(0.0f));
-    tyre.transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 90.0f));
-    AddLook(tyre, "cylinder", glm::vec3(0.68f, 0.25f, 0.68f), glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
-    auto wheel = std::make_shared<eng::WheelCollider>();
-    wheel->radius = 0.34f;
-    wheel->suspensionDistance = 0.3f;
-    wheel->spring = 25000.0f;
-    wheel->damper = 2500.0f;
-    wheel->visualWheel = spin.shared_from_this();
-    w.AddComponent(wheel);
+    built_parts::Wheel(world, car, name, name + "Spin", at, built_parts::WheelSpec{});
 }
-
 void Car(eng::World& world, eng::GameObject& level, const LevelData& data, const LevelTerrain& terrain,
          const LevelTow& tow, int n) {
     const LevelPlace place = PlaceOnRoute(data, terrain, tow.at, tow.offset, kHookHeight);

@@ -1,11 +1,11 @@
-#include "game/level/winch/linerenderscript.h"
+#include "game/challenges/winch/linerenderscript.h"
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/level/winch/move_towards_object.h"
-#include "game/level/winch/winch_system.h"
+#include "game/challenges/winch/move_towards_object.h"
+#include "game/challenges/winch/winch_system.h"
 
 namespace {
 

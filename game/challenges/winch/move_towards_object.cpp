@@ -1,4 +1,4 @@
-#include "game/level/winch/move_towards_object.h"
+#include "game/challenges/winch/move_towards_object.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/physics/rigidbody.h"
-#include "game/level/winch/winch_system.h"
+#include "game/challenges/winch/winch_system.h"
 
 void MoveTowardsObject::Update() {
     // An anchor that went with its level ends the pull as a finished one would.

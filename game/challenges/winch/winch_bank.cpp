@@ -1,4 +1,4 @@
-#include "game/level/winch/winch_bank.h"
+#include "game/challenges/winch/winch_bank.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -7,10 +7,10 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/shape_colliders.h"
+#include "game/challenges/winch/linerenderscript.h"
+#include "game/challenges/winch/move_towards_object.h"
 #include "game/content/static_props.h"
 #include "game/content/surfaces.h"
-#include "game/level/winch/linerenderscript.h"
-#include "game/level/winch/move_towards_object.h"
 
 namespace {
 

@@ -5,25 +5,12 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "game/level/build/winch_bank_data.h"
+
 namespace eng {
-class JsonSection;
 class World;
 class GameObject;
 }  // namespace eng
-
-// A bank too steep to drive up, with a post at its top to winch to: what a
-// level's "winch" entries build across the road.
-struct WinchBankData {
-    float at = 0.0f;        // m along the route where the climb starts
-    float height = 4.0f;    // m from the road to the top
-    float slope = 30.0f;    // degrees of the climb
-    float top = 14.0f;      // m of flat top
-    float descent = 12.0f;  // degrees of the way down
-    float offset = 3.0f;    // m right of the road's middle where the post stands
-};
-
-// Reads the level file's "winch" list, if there is one.
-void ReadWinchBanks(eng::JsonSection& level, std::vector<WinchBankData>& out);
 
 // Where the road is: a point on the ground `offset` m right of the route at
 // `at`, and the route's unit direction there (x, z).

@@ -1,4 +1,4 @@
-#include "game/level/winch/winch_select.h"
+#include "game/challenges/winch/winch_select.h"
 
 #include <glm/geometric.hpp>
 
@@ -11,9 +11,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "game/challenges/winch/linerenderscript.h"
+#include "game/challenges/winch/winch_system.h"
 #include "game/content/surfaces.h"
-#include "game/level/winch/linerenderscript.h"
-#include "game/level/winch/winch_system.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_names.h"

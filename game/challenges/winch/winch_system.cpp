@@ -1,4 +1,4 @@
-#include "game/level/winch/winch_system.h"
+#include "game/challenges/winch/winch_system.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_names.h"
@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/input/keyboard.h"
-#include "game/level/winch/linerenderscript.h"
+#include "game/challenges/winch/linerenderscript.h"
 
 namespace {
 constexpr float kNoWinchNoticeSeconds = 2.0f;

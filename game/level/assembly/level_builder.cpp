@@ -1,4 +1,4 @@
-#include "game/level/level_builder.h"
+#include "game/level/assembly/level_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,18 +22,15 @@
 #include "engine/render/shapes.h"
 #include "game/content/static_props.h"
 #include "game/content/surfaces.h"
-#include "game/level/distance_to_finish.h"
-#include "game/level/effects/scene_decorations.h"
-#include "game/level/ground/region_look.h"
-#include "game/level/level_time_up.h"
-#include "game/level/level_timers.h"
-#include "game/level/mission/mission_builder.h"
-#include "game/level/result_widgets.h"
-#include "game/level/route_path.h"
-#include "game/level/start_finish_lines.h"
-#include "game/level/tow/tow_builder.h"
-#include "game/level/winch/linerenderscript.h"
-#include "game/level/winch/winch_bank.h"
+#include "game/level/assembly/challenge_builders.h"
+#include "game/level/build/region_look.h"
+#include "game/level/build/route_path.h"
+#include "game/level/build/scene_decorations.h"
+#include "game/level/flow/distance_to_finish.h"
+#include "game/level/flow/level_time_up.h"
+#include "game/level/flow/level_timers.h"
+#include "game/level/flow/result_widgets.h"
+#include "game/level/flow/start_finish_lines.h"
 
 namespace {
 
@@ -97,14 +94,9 @@ void LevelBuilder::Build() {
         Patch(p);
     for (const LevelProp& p : data_.props)
         Prop(p);
-    for (const WinchBankData& bank : data_.winch) {
-        eng::GameObject& post =
-            BuildWinchBank(world(), gameObject(),
-                           {[this](float at, float offset) { return OnGround(at, offset); },
-                            [this](float at) { return RouteDirection(data_, at); }, data_.roadWidth},
-                           bank);
-        eng::MarkStatic(post.parent() ? *post.parent() : post);
-    }
+    const LevelSite site{gameObject(), data_, terrain_,
+                         [this](float at, float offset) { return OnGround(at, offset); }};
+    BuildChallenges(BuildStage::WithGround, site);
     AddRegionScenery(world(), gameObject(), data_, terrain_);
     if (data_.open)
         Rim();
@@ -128,8 +120,7 @@ void LevelBuilder::Build() {
     }
     Clock();
     Sky();
-    BuildMissions(gameObject(), data_, terrain_);
-    BuildTows(gameObject(), data_, terrain_);
+    BuildChallenges(BuildStage::Last, site);
     // Trailers, towed cars and crates move, so only what was marked above is merged.
     eng::MergeStaticRenderers(gameObject(), kMergeCell);
     // "Game" is one scene for every level, so its name cannot caption them.
@@ -398,7 +389,7 @@ void LevelBuilder::Prop(const LevelProp& prop) {
         const float s = prop.size;
         eng::ObjectRef o = world().CreateObject("Tree", &gameObject());
         o->SetTag(surface_tag::kWinch);  // a trunk a winch can hold on to
-        AddWinchRope(*o);
+        FitAnchor(*o);
         o->transform().localPosition = OnGround(prop.at, prop.offset);
         auto c = std::make_shared<eng::CapsuleCollider>();
         c->radius = 0.3f * s;

@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
 #include "game/content/truck_model.h"  // kTruckBodyLayer, what the lines let through
-#include "game/level/level_data.h"
-#include "game/level/level_terrain.h"
+#include "game/level/build/level_data.h"
+#include "game/level/build/level_terrain.h"
 
 namespace eng {
 class Registry;

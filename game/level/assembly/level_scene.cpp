@@ -1,4 +1,4 @@
-#include "game/level/level_scene.h"
+#include "game/level/assembly/level_scene.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,11 +1,11 @@
-#include "game/level/ground/generated_surfaces.h"
+#include "game/level/build/generated_surfaces.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "game/content/surfaces.h"
-#include "game/level/level_data.h"
+#include "game/level/build/level_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level/level_data.h"
+#include "game/level/build/level_data.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/level/mission/trailer_data.h"
-#include "game/level/race/race_course_data.h"
-#include "game/level/tow/tow_data.h"
-#include "game/level/winch/winch_bank.h"
+#include "game/level/build/race_course_data.h"
+#include "game/level/build/tow_data.h"
+#include "game/level/build/trailer_data.h"
+#include "game/level/build/winch_bank_data.h"
 
 // One level's content as its data file (assets/levels/level_NN.json) holds
 // it. Places on the road are metres along the route (`at`) and metres to its
@@ -30,7 +30,7 @@ struct LevelProp {
 
 struct LevelLook {
     std::string groundTexture = "grass";
-    std::string roadTexture;  // "" = the region's road (game/level/ground/region_look.h)
+    std::string roadTexture;  // "" = the region's road (game/level/build/region_look.h)
     glm::vec4 ground{0.42f, 0.55f, 0.32f, 1.0f};
     glm::vec4 road{0.62f, 0.56f, 0.46f, 1.0f};
     glm::vec4 sky{0.45f, 0.65f, 0.90f, 1.0f};

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game/content/surfaces.h"
-#include "game/level/ground/generated_surfaces.h"
-#include "game/level/level_data.h"
-#include "game/level/level_terrain.h"
-#include "game/level/mission/numbered_challenges.h"
+#include "game/level/build/generated_surfaces.h"
+#include "game/level/build/level_data.h"
+#include "game/level/build/level_terrain.h"
+#include "game/level/build/numbered_challenges.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/level/mission/level_place.h"
+#include "game/level/build/level_place.h"
 
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
-#include "game/level/level_data.h"
-#include "game/level/level_terrain.h"
+#include "game/level/build/level_data.h"
+#include "game/level/build/level_terrain.h"
 
 LevelPlace PlaceOnRoute(const LevelData& level, const LevelTerrain& terrain, float at, float offset,
                         float lift) {

@@ -1,4 +1,4 @@
-#include "game/level/level_terrain.h"
+#include "game/level/build/level_terrain.h"
 
 #include <algorithm>
 #include <cmath>

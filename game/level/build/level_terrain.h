@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-#include "game/level/level_data.h"
+#include "game/level/build/level_data.h"
 
 // The level's ground as a grid of heights: hills from the level's seed,
 // levelled to the road along the route, and shifted so that the road at

@@ -1,4 +1,4 @@
-#include "game/level/mission/merged_look.h"
+#include "game/level/build/merged_look.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

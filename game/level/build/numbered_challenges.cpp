@@ -1,6 +1,6 @@
-#include "game/level/mission/numbered_challenges.h"
+#include "game/level/build/numbered_challenges.h"
 
-#include "game/level/level_data.h"
+#include "game/level/build/level_data.h"
 
 void AddNumberedChallenges(LevelData& level, uint32_t number) {
     if (number != kBonusLevelNumber) return;

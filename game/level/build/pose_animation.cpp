@@ -1,4 +1,4 @@
-#include "game/level/pose_animation.h"
+#include "game/level/build/pose_animation.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/level/race/race_course_data.h"
+#include "game/level/build/race_course_data.h"
 
 #include "engine/data/json_reader.h"
 

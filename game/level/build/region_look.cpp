@@ -1,4 +1,4 @@
-#include "game/level/ground/region_look.h"
+#include "game/level/build/region_look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shapes.h"
 #include "game/content/surfaces.h"
-#include "game/level/level_data.h"
-#include "game/level/level_terrain.h"
-#include "game/level/route_path.h"
+#include "game/level/build/level_data.h"
+#include "game/level/build/level_terrain.h"
+#include "game/level/build/route_path.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level/effects/scene_decorations.h"
+#include "game/level/build/scene_decorations.h"
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/tween.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
-#include "game/level/pose_animation.h"
+#include "game/level/build/pose_animation.h"
 
 namespace {
 constexpr float kSpinDegreesPerSecond = 100.0f;

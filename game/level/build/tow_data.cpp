@@ -1,4 +1,4 @@
-#include "game/level/tow/tow_data.h"
+#include "game/level/build/tow_data.h"
 
 #include <nlohmann/json.hpp>
 

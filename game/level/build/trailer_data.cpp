@@ -1,4 +1,4 @@
-#include "game/level/mission/trailer_data.h"
+#include "game/level/build/trailer_data.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/level/winch/winch_bank.h"
+#include "game/level/build/winch_bank_data.h"
 
 #include "engine/data/json_reader.h"
 

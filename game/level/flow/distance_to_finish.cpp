@@ -1,4 +1,4 @@
-#include "game/level/distance_to_finish.h"
+#include "game/level/flow/distance_to_finish.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/data/registry.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/level_car_loader.h"
 
 float DistanceAlongRoute(const std::vector<glm::vec2>& route, glm::vec2 point) {
     float best = 0.0f, bestGap = INFINITY, walked = 0.0f;

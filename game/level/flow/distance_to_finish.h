@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/start_finish_lines.h"
 
 namespace eng {
 class Registry;

@@ -1,14 +1,13 @@
-#include "game/level/gui_level_manager.h"
+#include "game/level/flow/gui_level_manager.h"
 
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/scene_objects.h"
-#include "game/level/ground/car_damage.h"
-#include "game/level/input_manager.h"
-#include "game/level/race/game_services_stand_ins.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/input_manager.h"
+#include "game/level/flow/start_finish_lines.h"
+#include "game/services/game_services_stand_ins.h"
 #include "game/state/coins.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -33,7 +32,7 @@ void GUILevelManager::Start() {
     ListenWhileEnabled(StartDedect::OnStartLine.Connect(this, &GUILevelManager::StartDedect__OnStartLine));
     ListenWhileEnabled(
         FinishDedect::OnFinishLine.Connect(this, &GUILevelManager::FinishDedect__OnFinishLine));
-    ListenWhileEnabled(CarDamage::OnDamage.Connect(this, &GUILevelManager::CarDamage__OnDamage));
+    ListenWhileEnabled(truck_events::damaged.Connect(this, &GUILevelManager::CarDamage__OnDamage));
 }
 
 void GUILevelManager::OnApplicationPause(bool goingAway) {

@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
+#include "game/level/truck/truck_events.h"
 
 // The level result screen: pays the finish reward, shows the success (or
 // fully-completed) panel, and owns the pause and continue buttons. It also
@@ -13,8 +14,8 @@
 // the finish line and the back key can ask one place.
 class GUILevelManager : public eng::Component {
   public:
-    static inline eng::Event<GUILevelManager> OnPause;
-    static inline eng::Event<GUILevelManager> OnContunie;
+    static inline eng::Event<GUILevelManager>& OnPause = truck_events::levelPause;
+    static inline eng::Event<GUILevelManager>& OnContunie = truck_events::levelContinue;
 
     eng::ObjectRef panelSuccess;
     eng::ObjectRef panelPause;

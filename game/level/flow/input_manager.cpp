@@ -1,4 +1,4 @@
-#include "game/level/input_manager.h"
+#include "game/level/flow/input_manager.h"
 
 #include <algorithm>
 
@@ -9,12 +9,9 @@
 #include "engine/input/keyboard.h"
 #include "game/common/scene_objects.h"
 #include "game/controls/gui_setting.h"
-#include "game/level/ground/chained_tyre_gameplay.h"
-#include "game/level/ground/current_truck.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/level_car_loader.h"
-#include "game/level/pose_animation.h"
-#include "game/level/tow/toe_enable.h"
+#include "game/level/build/pose_animation.h"
+#include "game/level/flow/gui_level_manager.h"
+#include "game/level/truck/level_car_loader.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/coins.h"
 #include "game/state/counter.h"
@@ -254,7 +251,7 @@ void InputManager_::WatchCarResetRewardVideo() {
 }
 
 void InputManager_::towcar() {
-    ToeEnable::myclicked = true;
+    towPressed = true;
 }
 
 void InputManager_::WatchRewardedVideo(const std::string& type) {
@@ -310,11 +307,11 @@ void InputManager_::youlost_txtdisable() {
     Show(youlostawheel, false);
 }
 
-// The broken tyre comes back on; the truck's broken-tyre mark stays, so a
-// second hard landing breaks nothing.
+// The lost-wheel note goes and whatever listens gives back what the truck
+// lost (the chained tyres their broken one).
 void InputManager_::CarReset() {
     Show(youlostawheel, false);
-    if (ChainedTyreGameplay* tyres = ground::CurrentTyres(world())) tyres->RefitTyres();
+    OnCarReset.Raise(world());
 }
 
 void InputManager_::Register(eng::Registry& registry) {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "game/common/scene_objects.h"
-#include "game/level/drive_input_source.h"
+#include "game/level/truck/drive_input_source.h"
 
 namespace eng {
 class Registry;
@@ -22,6 +23,10 @@ class GUILevelManager;
 class InputManager_ : public eng::Component, public DriveInputSource {
   public:
     static inline std::shared_ptr<InputManager_> im;  // the live manager
+    // The tow button was pressed; the first car waiting for a tow to see it takes it.
+    static inline bool towPressed = false;
+    // The HUD's car reset: whatever the truck lost that a reset gives back.
+    static inline eng::Event<InputManager_, eng::World&> OnCarReset;
 
     bool _Acceleration = false, _Brake = false, _Left = false, _Right = false;  // buttons held
     float Acceleration = 0.0f;                                                  // throttle, -1..1

@@ -1,5 +1,5 @@
 #include "game/controls/direksiyon_v1.h"
-#include "game/level/input_manager.h"
+#include "game/level/flow/input_manager.h"
 
 // The touch panel drives like the keys do: its pedals press the same handlers
 // only when what they hold changes (so a key or the autopilot is never

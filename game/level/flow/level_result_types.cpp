@@ -1,10 +1,10 @@
-#include "game/level/level_result_types.h"
+#include "game/level/flow/level_result_types.h"
 
 #include "engine/data/registry.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/level_timers.h"
-#include "game/level/result_widgets.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/gui_level_manager.h"
+#include "game/level/flow/level_timers.h"
+#include "game/level/flow/result_widgets.h"
+#include "game/level/flow/start_finish_lines.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "game/level/level_time_up.h"
+#include "game/level/flow/level_time_up.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/input_manager.h"
-#include "game/level/level_timers.h"
+#include "game/level/flow/gui_level_manager.h"
+#include "game/level/flow/input_manager.h"
+#include "game/level/flow/level_timers.h"
 
 void LevelTimeUp::Update() {
     const auto* clock = gameObject().GetComponent<Timer_Script>();

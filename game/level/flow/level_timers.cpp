@@ -1,9 +1,9 @@
-#include "game/level/level_timers.h"
+#include "game/level/flow/level_timers.h"
 
 #include <charconv>
 
 #include "engine/core/world.h"
-#include "game/level/gui_level_manager.h"
+#include "game/level/flow/gui_level_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level/result_widgets.h"
+#include "game/level/flow/result_widgets.h"
 #include "game/common/scene_objects.h"
 
 #include "engine/core/world.h"

@@ -1,10 +1,9 @@
-#include "game/level/start_finish_lines.h"
+#include "game/level/flow/start_finish_lines.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/tow/toe_enable.h"
+#include "game/level/flow/gui_level_manager.h"
 #include "game/services/my_review_manager.h"
 #include "game/services/rewarded_video_script.h"
 #include "game/state/car_choice.h"
@@ -69,8 +68,8 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
         eng::log::Info("OnFinish after the time ran out: no reward");
         return;
     }
-    // A tow level is won with the car in tow, not by leaving it behind.
-    if (ToeEnable::CarLeftBehind()) return;
+    // A challenge not done yet (a car to tow left behind) keeps the level on.
+    if (finishHeld && finishHeld()) return;
     eventon = true;
     OnFinishLine.Raise();
     eng::log::Info("OnFinish");

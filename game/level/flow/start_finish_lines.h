@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "game/level/truck/truck_events.h"
 
 // The index of the highest set bit of a layer mask; -1 when none is set (or
 // the value is negative), so such a line matches no layer.
@@ -25,7 +26,10 @@ class StartDedect : public eng::Component {
 // it restarts the demonstration drive and in the training scene it ends the run.
 class FinishDedect : public eng::Component {
   public:
-    static inline eng::Event<FinishDedect> OnFinishLine;
+    static inline eng::Event<FinishDedect>& OnFinishLine = truck_events::finished;
+    // Asked before the truck's crossing ends the level: a challenge not done
+    // yet holds the finish (a tow level's car left behind). Set by the challenge.
+    static inline bool (*finishHeld)() = nullptr;
 
     int mask = 0;
     bool eventon = false;

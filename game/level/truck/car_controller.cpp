@@ -1,4 +1,4 @@
-#include "game/level/car_controller.h"
+#include "game/level/truck/car_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,8 @@
 #include "engine/data/registry.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
-#include "game/level/drive_input_source.h"
-#include "game/level/gui_level_manager.h"
-#include "game/level/mission/mission_gui.h"
-#include "game/level/race/racecourse_mode.h"
-#include "game/level/start_finish_lines.h"
+#include "game/level/truck/drive_input_source.h"
+#include "game/level/truck/truck_events.h"
 #include "game/state/scene_names.h"
 
 namespace {
@@ -26,16 +23,13 @@ constexpr float kRollBackThrottle = 0.1f;
 // continue, the finish line, and later the race course's pause and continue
 // and the end of the missions. The connections end with the enabling.
 void JoinLevelEvents(CarController& car) {
-    car.ListenWhileEnabled(GUILevelManager::OnPause.Connect(&car, &CarController::GUILevelManager__OnPause));
-    car.ListenWhileEnabled(
-        GUILevelManager::OnContunie.Connect(&car, &CarController::GUILevelManager__OnContunie));
-    car.ListenWhileEnabled(
-        FinishDedect::OnFinishLine.Connect(&car, &CarController::FinishDedect__OnFinishLine));
-    car.ListenWhileEnabled(RacecourseMode::OnPause.Connect(&car, &CarController::RacecourseMode__OnPause));
-    car.ListenWhileEnabled(
-        RacecourseMode::OnContunie.Connect(&car, &CarController::RacecourseMode__OnContunie));
-    car.ListenWhileEnabled(
-        MissionGUI::OnEndMissions.Connect(&car, &CarController::MissionGUI__OnEndMissions));
+    using namespace truck_events;
+    car.ListenWhileEnabled(levelPause.Connect(&car, &CarController::GUILevelManager__OnPause));
+    car.ListenWhileEnabled(levelContinue.Connect(&car, &CarController::GUILevelManager__OnContunie));
+    car.ListenWhileEnabled(finished.Connect(&car, &CarController::FinishDedect__OnFinishLine));
+    car.ListenWhileEnabled(racePause.Connect(&car, &CarController::RacecourseMode__OnPause));
+    car.ListenWhileEnabled(raceContinue.Connect(&car, &CarController::RacecourseMode__OnContunie));
+    car.ListenWhileEnabled(missionsEnded.Connect(&car, &CarController::MissionGUI__OnEndMissions));
 }
 
 }  // namespace

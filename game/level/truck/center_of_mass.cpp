@@ -1,4 +1,4 @@
-#include "game/level/center_of_mass.h"
+#include "game/level/truck/center_of_mass.h"
 
 #include "engine/data/registry.h"
 #include "engine/physics/rigidbody.h"

@@ -1,4 +1,4 @@
-#include "game/level/drive_input.h"
+#include "game/level/truck/drive_input.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "game/level/drive_input_source.h"
+#include "game/level/truck/drive_input_source.h"
 
 namespace eng {
 class Registry;

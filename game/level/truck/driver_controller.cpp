@@ -1,12 +1,12 @@
-#include "game/level/driver_controller.h"
+#include "game/level/truck/driver_controller.h"
 
 #include <algorithm>
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/input/keyboard.h"
-#include "game/level/drive_input_source.h"
-#include "game/level/pose_animation.h"
+#include "game/level/build/pose_animation.h"
+#include "game/level/truck/drive_input_source.h"
 #include "game/state/scene_names.h"
 
 float VerticalAxis(const eng::World& world) {

@@ -1,9 +1,9 @@
-#include "game/level/landspace_car_loader.h"
+#include "game/level/truck/landspace_car_loader.h"
 
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "game/controls/follow_camera_rig.h"
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/level_car_loader.h"
 
 namespace {
 

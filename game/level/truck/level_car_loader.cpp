@@ -1,4 +1,4 @@
-#include "game/level/level_car_loader.h"
+#include "game/level/truck/level_car_loader.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -11,13 +11,8 @@
 #include "engine/data/resources.h"
 #include "engine/input/keyboard.h"
 #include "game/common/scene_objects.h"
-#include "game/controls/cam_selecter.h"
-#include "game/controls/follow_camera_rig.h"
-#include "game/level/ground/car_damage.h"
-#include "game/level/ground/ground_change.h"
-#include "game/level/ground/mud_texture_script.h"
-#include "game/level/route_path.h"
-#include "game/level/winch/winch_system.h"
+#include "game/level/build/route_path.h"
+#include "game/level/truck/truck_events.h"
 #include "game/state/car_choice.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -27,38 +22,6 @@ namespace {
 
 constexpr float kSpawnHeight = 1.5f;  // world height of a spawn, whatever the spawn point's height
 constexpr const char* kStarterTruck = "Jeep_03";
-
-// --- hand-overs to systems that arrive later; each is one line once they exist ---
-
-// The tuning panel takes the truck's tuning ("Wheels"): the tuning component
-// hands itself to the live panel when it starts, so there is nothing to do here.
-void HandTuningToPanel(eng::GameObject* /*camkit*/, eng::GameObject& /*car*/) {}
-// The surface selector (tag "groundchange") takes the truck.
-void HandToGroundChange(eng::World& world, const eng::ObjectRef& car) {
-    if (GroundChange* ground = GroundChange::Of(world)) ground->SetVehicle(car);
-}
-// The winch (tag "winchsystem") takes the truck.
-void HandToWinch(eng::World& world, const eng::ObjectRef& car) {
-    if (winchSystem* winch = winchSystem::Find(world)) winch->currentCar = car;
-}
-// The truck's damage component knows its level bonus.
-int ReadLevelBonus(eng::GameObject& car, int current) {
-    const CarDamage* damage = car.GetComponent<CarDamage>();
-    return damage ? damage->LevelBonus : current;
-}
-// The follow camera on "CamKit" follows the truck.
-void CameraFollow(eng::GameObject* camkit, const eng::ObjectRef& car) {
-    if (auto* rig = camkit ? camkit->GetComponent<FollowCameraRig>() : nullptr) rig->SetTarget(car);
-}
-// The level's other camera rigs (bonnet, orbit, tilt), shown or not, follow
-// the truck driven now, so a respawn leaves none of them on the old one.
-void CamerasFollow(eng::World& world, const eng::ObjectRef& car) {
-    if (auto* selector = world.FindObjectOfType<CamSelecter>(true)) selector->SetTarget(car);
-}
-// The mud level of "MUD Textures" starts clean again.
-void ResetMud(eng::World& /*world*/) {
-    if (mudtextureScript* mud = mudtextureScript::mts.get(); mud && mud->alive()) mud->ResetMudvalue();
-}
 
 }  // namespace
 
@@ -136,12 +99,14 @@ std::string LevelCarLoader::ResolveName(const std::string& name) const {
     return name;
 }
 
-bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position) {
+bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position, bool replacement) {
     // A scene without its spawn point still gets a truck, at the loader.
-    return Spawn(name, position, CreatePoint ? CreatePoint->transform().rotation() : transform().rotation());
+    return Spawn(name, position, CreatePoint ? CreatePoint->transform().rotation() : transform().rotation(),
+                 replacement);
 }
 
-bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation) {
+bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+                           bool replacement) {
     eng::ObjectRef car = name.empty() ? nullptr : SpawnTruck(world(), name, position, rotation);
     std::string made = name;
     if (!car && name != kStarterTruck) {
@@ -155,7 +120,7 @@ bool LevelCarLoader::Spawn(const std::string& name, const glm::vec3& position, c
     if (!car) return false;
     gameObjectnew = "CARS/" + made;
     ActiveCar = car;
-    HandOver();
+    HandOver(replacement);
     return true;
 }
 
@@ -170,16 +135,13 @@ void LevelCarLoader::LoadMyCarfrompos(std::string carName, float x, float y, flo
         world().Destroy(*ActiveCar);
         ActiveCar = nullptr;
     }
-    if (Spawn(ResolveName(carName), glm::vec3(x, y + kSpawnHeight, z))) ResetMud(world());
+    Spawn(ResolveName(carName), glm::vec3(x, y + kSpawnHeight, z), true);
 }
 
-void LevelCarLoader::HandOver() {
-    HandTuningToPanel(camkit.get(), *ActiveCar);
-    HandToGroundChange(world(), ActiveCar);
-    HandToWinch(world(), ActiveCar);
-    currentCarLevelBonus = ReadLevelBonus(*ActiveCar, currentCarLevelBonus);
-    CameraFollow(camkit.get(), ActiveCar);
-    CamerasFollow(world(), ActiveCar);
+void LevelCarLoader::HandOver(bool replacement) {
+    TruckSpawn spawn{world(), ActiveCar, camkit.get(), currentCarLevelBonus, replacement};
+    truck_events::spawned.Raise(spawn);
+    currentCarLevelBonus = spawn.levelBonus;
 }
 
 void LevelCarLoader::Update() {
@@ -219,7 +181,7 @@ void LevelCarLoader::ResetToRoad() {
     world().Destroy(*ActiveCar);
     ActiveCar = nullptr;
     const glm::vec3 p = points[nearest];
-    if (Spawn(ResolveName(name), glm::vec3(p.x, p.y + kSpawnHeight, p.z), rotation)) ResetMud(world());
+    Spawn(ResolveName(name), glm::vec3(p.x, p.y + kSpawnHeight, p.z), rotation, true);
     eng::log::Info("truck reset on the road at route point " + std::to_string(nearest));
 }
 

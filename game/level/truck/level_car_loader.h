@@ -10,9 +10,9 @@ class Registry;
 }
 
 // Puts the player's truck into a driving scene: reads "CarName", spawns
-// "CARS/" + that name at the spawn point "CP" and tells the scene-wide systems
-// which truck is theirs. Also replaces the truck in place (the free-roam picker,
-// the Z key).
+// "CARS/" + that name at the spawn point "CP" and raises truck_events::spawned
+// for the scene-wide systems to take the truck. Also replaces the truck in
+// place (the free-roam picker, the Z key).
 class LevelCarLoader : public eng::Component {
   public:
     static inline std::shared_ptr<LevelCarLoader> Instance;
@@ -44,10 +44,13 @@ class LevelCarLoader : public eng::Component {
     // training course, otherwise the one asked for.
     std::string ResolveName(const std::string& name) const;
     // Makes the truck at `position` with the spawn point's rotation; false
-    // (logged) when the resource is missing.
-    bool Spawn(const std::string& name, const glm::vec3& position);
-    bool Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation);
-    void HandOver();
+    // (logged) when the resource is missing. `replacement`: in place of the
+    // truck before it.
+    bool Spawn(const std::string& name, const glm::vec3& position, bool replacement = false);
+    bool Spawn(const std::string& name, const glm::vec3& position, const glm::quat& rotation,
+               bool replacement = false);
+    // Raises truck_events::spawned for the new truck's users to take it.
+    void HandOver(bool replacement);
 };
 
 // Loads "CARS/" + name at `position` / `rotation` and names it after the
