@@ -6,6 +6,7 @@
 #include "game/menu/manager_ui.h"
 #include "game/menu/menu_widgets.h"
 #include "game/menu/myval.h"
+#include "game/menu/save_notice.h"
 #include "game/menu/showroom_builder.h"
 #include "game/menu/showroom_stand.h"
 
@@ -16,6 +17,7 @@ void RegisterMenuTypes(eng::Registry& registry) {
     rateGamePopup::Register(registry);
     TotalCoinScript::Register(registry);
     Myval::Register(registry);
+    SaveNotice::Register(registry);
     LevelGridBuilder::Register(registry);
     ShowroomBuilder::Register(registry);
     ShowroomStand::Register(registry);
