@@ -11,10 +11,7 @@
 using game::Show;
 
 bool ChargeCoins(int price) {
-    const int coins = GameState::GetInt(keys::TotalCoinsGame);
-    if (price < 0 || coins < price) return false;
-    coins::Add(-price);
-    return true;
+    return coins::Spend(price);
 }
 
 void GUIPurchaseDialog::Awake() {

@@ -243,13 +243,12 @@ void Manager_Main::buy_Car() {
         return;
     }
     const int cost = *price;
-    const int coins = GameState::GetInt(keys::TotalCoinsGame);
-    if (coins < cost) {
+    if (!coins::Spend(cost)) {
         eng::log::Info("you don't have enough coins");
-        ShowCoinsShort(static_cast<int64_t>(cost) - coins);
+        const int64_t missing = static_cast<int64_t>(cost) - GameState::GetInt(keys::TotalCoinsGame);
+        if (missing > 0) ShowCoinsShort(missing);
         return;
     }
-    GameState::SetInt(keys::TotalCoinsGame, coins - cost);
     GameState::SetInt(keys::Car(PresentCar_ID), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "game/state/coins.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -15,10 +16,19 @@ int SaturatingAdd(int a, int b) {
     return static_cast<int>(sum);
 }
 
-int Add(int delta) {
-    const int total = SaturatingAdd(GameState::GetInt(keys::TotalCoinsGame), delta);
+int Add(int amount) {
+    // A total stored below 0 (by hand, or by a build that let a costly
+    // finish run into debt) counts as it stands; only the result is held.
+    const int total = std::max(0, SaturatingAdd(GameState::GetInt(keys::TotalCoinsGame), amount));
     GameState::SetInt(keys::TotalCoinsGame, total);
     return total;
+}
+
+bool Spend(int price) {
+    const int total = GameState::GetInt(keys::TotalCoinsGame);
+    if (price < 0 || total < price) return false;
+    GameState::SetInt(keys::TotalCoinsGame, total - price);
+    return true;
 }
 
 }  // namespace coins

@@ -8,7 +8,7 @@
 namespace keys {
 
 // --- progress and coins ---
-inline constexpr const char* TotalCoinsGame = "TotalCoinsGame";  // int, coins (may go negative)
+inline constexpr const char* TotalCoinsGame = "TotalCoinsGame";  // int, coins, 0 ... INT_MAX (coins.h)
 inline constexpr const char* HighLev = "HighLev";                // int, highest unlocked level index
 inline constexpr const char* CurLev = "CurLev";                  // int, level index being played
 inline constexpr const char* Review = "Review";                  // int, finished-level count
