@@ -179,6 +179,7 @@ enum class Via {
     Folder,  // the HTTP server, in the case's own folder
     Tls,     // the https server, in the good folder
     Raw,     // a listener of its own that answers `raw`, or nothing when that is null
+    Closed,  // a port nothing listens on any more
 };
 
 enum class Outcome {
@@ -245,6 +246,9 @@ class HostileServerTest : public ::testing::TestWithParam<Case> {
                 raw_ = std::make_unique<RawServer>(GetParam().raw ? std::optional<std::string>(GetParam().raw)
                                                                   : std::nullopt);
                 base = raw_->Base() + "/x";
+                break;
+            case Via::Closed:
+                base = RawServer(std::nullopt).Base() + "/x";  // closed again at once
                 break;
         }
         platform_.config.updateServer = base;
@@ -394,6 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"longvalue", Outcome::Flags, "Value:false\\n[error] FAKE\\x1b[2Jxxx"},
                       Case{"badtls", Outcome::Defaults, "TLS certificate refused", Via::Tls},
                       Case{"silent", Outcome::Defaults, "timed out", Via::Raw},
+                      Case{"refused", Outcome::Defaults, "connection refused", Via::Closed},
                       Case{"nothttp", Outcome::Defaults, "not an HTTP reply", Via::Raw, kNotHttp},
                       Case{"badlength", Outcome::Defaults, "larger than", Via::Raw, kBadLength},
                       Case{"cutshort", Outcome::Defaults, "cut short", Via::Raw, kCutShort}),
