@@ -20,6 +20,7 @@
 #include "engine/sdk/platform.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
+#include "engine/web/png_check.h"
 #include "game/services/app_open_new.h"
 #include "game/services/gui_update_system.h"
 #include "game/services/remote_config_loader.h"
@@ -205,6 +206,9 @@ class HostileServerTest : public ::testing::TestWithParam<Case> {
     static void SetUpTestSuite() {
         pictures_ = std::make_unique<Pictures>();
         g_pictures = pictures_.get();
+        std::string error;
+        ASSERT_TRUE(eng::web::DecodePng(pictures_->overCap, 2048, error))
+            << "over the cap but broken: " << error;
         server_ = std::make_unique<TestServer>();
         Serve(server_->server);
         server_->Start();
