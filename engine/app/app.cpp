@@ -76,7 +76,9 @@ extern "C" void OnStopSignal(int signal) {
 // folders, never through a link.
 void RemoveStaleFreshFolders(const std::filesystem::path& tmp) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(tmp, ec)) {
+    // Stepped by hand: a range-for's increment throws on a read error.
+    for (std::filesystem::directory_iterator it(tmp, ec), last; !ec && it != last; it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (name.rfind(kFreshPrefix, 0) != 0) continue;
         const char* digits = name.c_str() + std::strlen(kFreshPrefix);
@@ -86,7 +88,8 @@ void RemoveStaleFreshFolders(const std::filesystem::path& tmp) {
         if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
         struct stat st {};
         if (lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
-        std::filesystem::remove_all(entry.path(), ec);
+        std::error_code removing;
+        std::filesystem::remove_all(entry.path(), removing);
     }
 }
 
@@ -139,7 +142,7 @@ bool App::StopRequested() {
 
 std::string App::AssetsDir() const {
     if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) return env;
-    if (std::filesystem::is_directory("assets/scenes")) return "assets";
+    if (std::error_code ec; std::filesystem::is_directory("assets/scenes", ec)) return "assets";
     return hooks_.assetsDir;
 }
 
