@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -54,6 +55,7 @@ bool Mixer::AddClip(AudioClip clip) {
 }
 
 bool Mixer::AddClip(std::shared_ptr<const AudioClip> clip) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::AddClip");
     if (!clip || clip->name.empty() || clips_.count(clip->name) || clip->channels < 1 || clip->channels > 2)
         return false;
     if (clip->sampleRate != sampleRate_)
@@ -114,6 +116,8 @@ VoiceId Mixer::Play(std::string_view clip, const VoiceParams& params) {
 }
 
 VoiceId Mixer::Play(const AudioClip& clip, const VoiceParams& params) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::Play");
+    ENG_ASSERT(params.bus == Bus::Effects || params.bus == Bus::Music, "Mixer::Play: no such bus");
     // Only clips the mixer holds: the audio thread reads them after this returns.
     if (clip.frames() == 0 || FindClip(clip.name) != &clip) return 0;
     const float pitch = std::clamp(NonNegative(params.pitch), 0.01f, 8.0f);
@@ -136,6 +140,8 @@ VoiceId Mixer::Play(const AudioClip& clip, const VoiceParams& params) {
 }
 
 VoiceId Mixer::PlayEngine(const EngineTone::Shape& shape, float rpm, float volume, Bus bus) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::PlayEngine");
+    ENG_ASSERT(bus == Bus::Effects || bus == Bus::Music, "Mixer::PlayEngine: no such bus");
     const VoiceId id = Reserve(std::numeric_limits<double>::infinity());
     if (!id) return 0;
     Command c;
@@ -165,10 +171,12 @@ void QueueFor(int slot, VoiceId voice, typename C::Type type, float value, std::
 }  // namespace
 
 void Mixer::SetVolume(VoiceId voice, float volume) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::SetVolume");
     QueueFor(FindSlot(voice), voice, Command::Type::Volume, NonNegative(volume), pending_);
 }
 
 void Mixer::SetPitch(VoiceId voice, float pitch) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::SetPitch");
     const int s = FindSlot(voice);
     if (s < 0) return;
     Slot& slot = slots_[static_cast<size_t>(s)];
@@ -181,10 +189,12 @@ void Mixer::SetPitch(VoiceId voice, float pitch) {
 }
 
 void Mixer::SetEngineRpm(VoiceId voice, float rpm) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::SetEngineRpm");
     QueueFor(FindSlot(voice), voice, Command::Type::Rpm, NonNegative(rpm), pending_);
 }
 
 void Mixer::Stop(VoiceId voice, float fade) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::Stop");
     const int s = FindSlot(voice);
     if (s >= 0) slots_[static_cast<size_t>(s)].live = false;
     QueueFor(s, voice, Command::Type::Stop, NonNegative(fade), pending_);
@@ -201,6 +211,8 @@ int Mixer::playingVoices() const {
 }
 
 void Mixer::SetBusVolume(Bus bus, float volume) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::SetBusVolume");
+    ENG_ASSERT(bus == Bus::Effects || bus == Bus::Music, "Mixer::SetBusVolume: no such bus");
     if (Clamp01(volume) == busVolume_[static_cast<size_t>(bus)]) return;
     busVolume_[static_cast<size_t>(bus)] = Clamp01(volume);
     Command c;
@@ -211,6 +223,7 @@ void Mixer::SetBusVolume(Bus bus, float volume) {
 }
 
 void Mixer::SetMasterVolume(float volume) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::SetMasterVolume");
     const float v = Clamp01(volume);
     if (v == master_) return;  // the game sets it every frame
     master_ = v;
@@ -228,6 +241,7 @@ void Mixer::SetMuted(bool muted) {
 }
 
 void Mixer::Flush(double elapsedSeconds) {
+    ENG_ASSERT_THREAD(gameThread_, "Mixer::Flush");
     if (elapsedSeconds > 0.0 && std::isfinite(elapsedSeconds)) clock_ += elapsedSeconds;
     for (size_t s = 0; s < slots_.size(); ++s)
         if (Slot& slot = slots_[s]; slot.id != 0 && (!slot.live || clock_ >= slot.endsAt) &&

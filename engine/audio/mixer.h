@@ -15,6 +15,7 @@
 #include "engine/audio/music_deck.h"
 #include "engine/audio/spsc_ring.h"
 #include "engine/audio/voice.h"
+#include "engine/core/check.h"
 
 namespace eng {
 
@@ -100,6 +101,8 @@ class Mixer {
 
   private:
     friend class MusicDeck;
+
+    check::OwnerThread gameThread_;  // every call but Mix asserts it
 
     struct Command {
         enum class Type : uint8_t { Start, StartEngine, Stop, Volume, Pitch, Rpm, BusVolume, Master, Mute };

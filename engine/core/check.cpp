@@ -7,9 +7,12 @@
 
 namespace eng::check {
 
+// Straight to stderr, not through the log: a test may have turned the log's
+// printing off, and a worker's lines wait in its hold until taken, so the one
+// line that says why the process stops would be lost with it.
 void AssertFailed(const char* condition, std::string_view message, const char* file, int line) {
-    log::Error(std::string(file) + ":" + std::to_string(line) + ": assertion failed: " + condition + ": " +
-               std::string(message));
+    std::fprintf(stderr, "[error] %s:%d: assertion failed: %s: %.*s\n", file, line, condition,
+                 static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
     std::abort();
 }

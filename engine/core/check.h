@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
+#include <thread>
 
 // Two kinds of check, as the engine tells program bugs from bad input:
 //
@@ -36,6 +37,20 @@ inline bool Finite(const glm::quat& q) {
 std::string Show(const glm::vec3& v);
 std::string Show(const glm::quat& q);
 
+// The thread an engine object belongs to. The world, the physics world, the
+// mixer's controls and the renderer are driven by the main loop alone (workers
+// hand their results over through futures and queues), so a call from another
+// thread is a bug that only a race would show later: ENG_ASSERT_THREAD checks
+// it at the entry point. The thread is the one that made the object.
+class OwnerThread {
+  public:
+    OwnerThread() : id_(std::this_thread::get_id()) {}
+    bool current() const { return std::this_thread::get_id() == id_; }
+
+  private:
+    std::thread::id id_;
+};
+
 }  // namespace eng::check
 
 #if defined(OFFROAD_CHECKS)
@@ -49,6 +64,9 @@ std::string Show(const glm::quat& q);
         (void)sizeof(cond);   \
     } while (false)
 #endif
+
+#define ENG_ASSERT_THREAD(owner, call) \
+    ENG_ASSERT((owner).current(), call ": called from a thread that does not own it")
 
 #define ENG_REFUSE_IF(cond, msg)          \
     do {                                  \

@@ -12,7 +12,7 @@ GameObject::GameObject(World& world, std::string objectName)
 
 GameObject::~GameObject() {
     // The world's tag index holds plain pointers: an object leaves it when it is buried.
-    assert(tagSlot_ == kNotTagged);
+    ENG_ASSERT(tagSlot_ == kNotTagged, "a tagged object outlived its world's tag index");
 }
 
 bool GameObject::activeInHierarchy() const {

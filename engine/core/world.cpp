@@ -43,12 +43,14 @@ World::~World() {
 // --- objects -------------------------------------------------------------------
 
 ObjectRef World::CreateObject(std::string name, GameObject* parent) {
+    ENG_ASSERT_THREAD(thread_, "CreateObject");
     auto o = std::make_shared<GameObject>(*this, std::move(name));
     Spawn(o, parent);
     return o;
 }
 
 ObjectRef World::CreateDetached(std::string name) {
+    ENG_ASSERT_THREAD(thread_, "CreateDetached");
     return std::make_shared<GameObject>(*this, std::move(name));
 }
 
@@ -59,6 +61,7 @@ void World::EnterWorld(GameObject& object) {
 }
 
 void World::Spawn(const ObjectRef& root, GameObject* parent) {
+    ENG_ASSERT_THREAD(thread_, "Spawn");
     ENG_REFUSE_IF(!root, "Spawn: no object given");
     // In the world twice, it would be stepped twice and destroyed twice.
     ENG_REFUSE_IF(root->inWorld_, "Spawn: " + root->Path() +
@@ -79,12 +82,15 @@ void World::Spawn(const ObjectRef& root, GameObject* parent) {
 }
 
 void World::Destroy(GameObject& object) {
+    ENG_ASSERT_THREAD(thread_, "Destroy");
+    ENG_ASSERT(&object.world() == this, "Destroy: the object belongs to another world");
     if (object.dead_ || object.destroyQueued_) return;
     object.destroyQueued_ = true;
     destroyObjects_.push_back(object.shared_from_this());
 }
 
 void World::Destroy(Component& component) {
+    ENG_ASSERT_THREAD(thread_, "Destroy");
     if (component.dead_ || component.destroyQueued_) return;
     component.destroyQueued_ = true;
     destroyComponents_.push_back(component.shared_from_this());
@@ -278,6 +284,8 @@ void World::RunPhase(F&& step) {
 }
 
 void World::Frame(double realDt, const FrameHooks& hooks) {
+    ENG_ASSERT_THREAD(thread_, "Frame");
+    ENG_ASSERT(realDt >= 0 && std::isfinite(realDt), "Frame: a frame lasts a finite, non-negative time");
     if (shutDown_) return;
     time_.frameReal_ = static_cast<uint64_t>(SecondsToUnits(realDt));
     time_.frameScaled_ = static_cast<uint64_t>(SecondsToUnits(realDt * time_.timeScale));
@@ -328,6 +336,7 @@ void World::Frame(double realDt, const FrameHooks& hooks) {
 }
 
 void World::HeldFrame(const FrameHooks& hooks) {
+    ENG_ASSERT_THREAD(thread_, "HeldFrame");
     if (shutDown_) return;
     time_.frameReal_ = time_.frameScaled_ = 0;
     if (hooks.input) hooks.input();
@@ -353,6 +362,8 @@ void World::ApplicationFocus(bool focused) {
 // --- timed calls and sequences ------------------------------------------------------
 
 void World::ScheduleInvoke(Component& owner, std::string_view op, int64_t ticks) {
+    ENG_ASSERT_THREAD(thread_, "Invoke");
+    ENG_ASSERT(!op.empty(), "Invoke: a timed call names its operation");
     const uint64_t due = time_.scaled_ + static_cast<uint64_t>(std::max<int64_t>(0, ticks)) * kUnitsPerTick;
     timers_.push_back({owner.weak_from_this(), std::string(op), due, timerOrder_++});
 }
@@ -388,6 +399,7 @@ void World::RunTimers() {
 }
 
 void World::StartSequence(Component& owner, Sequence sequence) {
+    ENG_ASSERT_THREAD(thread_, "StartSequence");
     if (!sequence.valid() || owner.dead_) return;
     auto r = std::make_unique<Running>();
     r->owner = owner.weak_from_this();
@@ -445,11 +457,13 @@ void World::RunSequences() {
 // --- end of frame -------------------------------------------------------------------
 
 void World::LoadScene(const std::string& name) {
+    ENG_ASSERT_THREAD(thread_, "LoadScene");
     pendingLoad_ = name;
     CancelAsync();
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
+    ENG_ASSERT_THREAD(thread_, "LoadSceneAsync");
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
     std::unique_ptr<SceneBuild> build = sceneSource_ ? sceneSource_->Begin(*this, name) : nullptr;

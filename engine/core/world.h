@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_source.h"
@@ -217,7 +218,8 @@ class World {
     mutable uint64_t numberedAt_ = 0;
 
     Time time_;
-    uint64_t accumulator_ = 0;  // scaled clock units not yet run as fixed steps
+    check::OwnerThread thread_;  // the main loop's: every entry point below asserts it
+    uint64_t accumulator_ = 0;   // scaled clock units not yet run as fixed steps
     std::mt19937 random_{12345u};
     Reflection* reflection_ = nullptr;
     SceneSource* sceneSource_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/data/suggest.h"
 
@@ -35,6 +36,7 @@ std::vector<std::string> TypeInfo::FieldNames() const {
 
 TypeInfo& Registry::Add(std::string name, std::type_index type,
                         std::function<std::shared_ptr<Component>()> create) {
+    ENG_ASSERT(!name.empty(), "Registry: a component type needs a name");
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = type;

@@ -132,6 +132,7 @@ Collision MakeCollision(const PairContact& pc, bool fromA) {
 }  // namespace
 
 void PhysicsWorld::DeliverCallbacks() {
+    ENG_ASSERT_THREAD(thread_, "PhysicsWorld::DeliverCallbacks");
     std::vector<PendingEvent> events = std::move(state_->pending);
     state_->pending.clear();
     for (const PendingEvent& e : events) {

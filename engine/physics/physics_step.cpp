@@ -114,6 +114,8 @@ void PhysicsState::PostStep() {
 }
 
 void PhysicsWorld::Step(double dt) {
+    ENG_ASSERT_THREAD(thread_, "PhysicsWorld::Step");
+    ENG_ASSERT(dt >= 0 && std::isfinite(dt), "PhysicsWorld::Step: a step lasts a finite, non-negative time");
     PhysicsState& s = *state_;
     const float h = static_cast<float>(dt / subSteps_);
     lastSubDt_ = h;

@@ -39,10 +39,13 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 }
 
 void PhysicsWorld::SetSubSteps(int n) {
+    ENG_ASSERT(n >= 1 && n <= 8, "SetSubSteps: 1 to 8 sub-steps");
     subSteps_ = std::clamp(n, 1, 8);
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    ENG_ASSERT(a >= 0 && b >= 0 && a < kLayerCount && b < kLayerCount,
+               "SetLayerCollision: layers are 0 to 31");
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
     const uint32_t before = layerMasks_[static_cast<size_t>(a)];
     auto set = [&](int x, int y) {
@@ -77,6 +80,7 @@ void PhysicsWorld::Sync() {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, uint32_t layerMask, bool hitTriggers) {
+    ENG_ASSERT_THREAD(thread_, "Raycast");
     const float len = glm::length(direction);
     if (len <= 0 || !(maxDistance > 0)) return false;
     state_->Sync();

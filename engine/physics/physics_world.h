@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/physics_types.h"
 
@@ -78,6 +79,7 @@ class PhysicsWorld : public PhysicsHook {
     int subSteps_ = 2;
     float lastSubDt_ = 1.0f / 120.0f;
     uint64_t stepCount_ = 0;
+    check::OwnerThread thread_;  // the main loop's; Bullet's world is not thread-safe
 
     friend struct PhysicsState;
 };

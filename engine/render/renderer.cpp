@@ -13,6 +13,7 @@ uint64_t g_renderers = 0;  // main thread only
 // take the old one's uploads for its own.
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(std::move(backend)), serial_(NewSerial()) {
+    ENG_ASSERT(backend_, "Renderer: made without a backend (the null backend draws nothing)");
     Mesh::Watch(this, &Renderer::Released);
 }
 
@@ -60,6 +61,8 @@ void Renderer::UploadMeshes(RenderStats& stats) {
 }
 
 void Renderer::Render(World& world, int width, int height) {
+    ENG_ASSERT_THREAD(thread_, "Renderer::Render");
+    ENG_ASSERT(width >= 0 && height >= 0, "Renderer::Render: a negative drawable size");
     RenderStats stats;
     if (!backend_->draws()) {
         // Headless: nothing is drawn, the canvas queue still empties each frame.
@@ -83,6 +86,7 @@ void Renderer::Render(World& world, int width, int height) {
 namespace eng {
 
 void Renderer::Redraw() {
+    ENG_ASSERT_THREAD(thread_, "Renderer::Redraw");
     if (!backend_->draws()) return;
     RenderStats ignored;
     backend_->Draw(frame_, ignored);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/render/backend.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/draw_list.h"
@@ -74,6 +75,7 @@ class Renderer {
     bool reloading_ = false;
     std::chrono::steady_clock::time_point reloadSince_;
     double lastReloadSeconds_ = -1.0;
+    check::OwnerThread thread_;  // the GL context's: a context is current on one thread
 };
 
 // Registers Camera, Light, RenderSettings, MeshRenderer, MeshFilter,

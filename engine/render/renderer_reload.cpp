@@ -6,6 +6,7 @@
 namespace eng {
 
 bool Renderer::ReloadGpu(std::chrono::steady_clock::time_point since, std::string& error) {
+    ENG_ASSERT_THREAD(thread_, "Renderer::ReloadGpu");
     if (!backend_->draws()) return true;
     // Nothing the backend held survives; what dies from here on is not its to free.
     {

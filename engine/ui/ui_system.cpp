@@ -127,6 +127,7 @@ void UiSystem::End(Finger& f, glm::vec2 screen, bool canceled) {
 }
 
 void UiSystem::HandleTouches(World& world, const Touches& touches, glm::vec2 screen) {
+    ENG_ASSERT_THREAD(thread_, "UiSystem::HandleTouches");
     // Without fingers there is nothing to route; hit tests keep the last frame's layout.
     if (touches.touches().empty() && fingers_.empty()) return;
     layout_.Build(world, screen, insets_);
@@ -161,6 +162,7 @@ void UiSystem::HandleTouches(World& world, const Touches& touches, glm::vec2 scr
 }
 
 void UiSystem::Draw(World& world, Canvas2D& canvas, glm::vec2 screen) {
+    ENG_ASSERT_THREAD(thread_, "UiSystem::Draw");
     layout_.Build(world, screen, insets_);
     Painter painter(canvas, resources_, screen);
     for (const UiNode& node : layout_.nodes()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/render/canvas2d.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/overlay.h"
@@ -66,6 +67,8 @@ class UiSystem {
     std::optional<Rect2D> ScreenRect(const GameObject& object) const;
 
   private:
+    check::OwnerThread thread_;  // the main loop's, which routes the touches and draws
+
     struct Finger {
         std::weak_ptr<Component> button;
         std::weak_ptr<Component> drag;

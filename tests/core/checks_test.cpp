@@ -1,8 +1,13 @@
-// The engine's live checks: ENG_ASSERT in the builds that check, and the
+// The engine's live checks: ENG_ASSERT in the builds that check (a call from
+// a thread that does not own the world, a value no caller may pass), and the
 // refusals at the core's entry points (a second spawn, a second attach).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <thread>
 
 #include "engine/core/check.h"
 #include "tests/support/world_fixture.h"
@@ -15,6 +20,76 @@ TEST(CheckDeathTest, AssertStopsTheProgramWithTheConditionAndWhere) {
     EXPECT_DEATH(ENG_ASSERT(1 + 1 == 3, "arithmetic broke"),
                  "checks_test.cpp:[0-9]+: assertion failed: 1 \\+ 1 == 3: arithmetic broke");
 }
+
+// A call the main loop owns, made from a worker: the world is not locked, so
+// it would race the frame instead of failing here.
+void OnAWorker(const std::function<void()>& call) {
+    std::thread worker(call);
+    worker.join();
+}
+
+struct Misuse {
+    const char* name;
+    std::function<void()> call;
+    const char* says;  // what the assertion line says
+};
+
+const Misuse kWorldMisuse[] = {
+    {"FrameFromAWorker",
+     [] {
+         World world;
+         OnAWorker([&] { world.Frame(1.0 / 60.0); });
+     },
+     "Frame: called from a thread that does not own it"},
+    {"CreateObjectFromAWorker",
+     [] {
+         World world;
+         OnAWorker([&] { world.CreateObject("Late"); });
+     },
+     "CreateObject: called from a thread that does not own it"},
+    {"DestroyFromAWorker",
+     [] {
+         World world;
+         ObjectRef o = world.CreateObject("O");
+         OnAWorker([&] { world.Destroy(*o); });
+     },
+     "Destroy: called from a thread that does not own it"},
+    {"LoadSceneFromAWorker",
+     [] {
+         World world;
+         OnAWorker([&] { world.LoadScene("Menu"); });
+     },
+     "LoadScene: called from a thread that does not own it"},
+    {"DestroyAnotherWorldsObject",
+     [] {
+         World one, other;
+         ObjectRef o = one.CreateObject("O");
+         other.Destroy(*o);
+     },
+     "the object belongs to another world"},
+    {"NegativeFrame", [] { World().Frame(-1.0 / 60.0); }, "a frame lasts a finite, non-negative time"},
+    {"EndlessFrame", [] { World().Frame(std::numeric_limits<double>::infinity()); },
+     "a frame lasts a finite, non-negative time"},
+    {"InvokeWithoutAnOperation",
+     [] {
+         World world;
+         auto recorder = std::make_shared<Recorder>();
+         world.CreateObject("O")->AddComponent(recorder);
+         recorder->Invoke("", 1.0f);
+     },
+     "a timed call names its operation"},
+    {"UnnamedComponentType", [] { Registry().Register<Recorder>(""); }, "a component type needs a name"},
+};
+
+class EntryPointDeathTest : public ::testing::TestWithParam<Misuse> {};
+
+TEST_P(EntryPointDeathTest, StopsTheProgramNamingTheCall) {
+    EXPECT_DEATH(GetParam().call(), GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(World, EntryPointDeathTest, ::testing::ValuesIn(kWorldMisuse),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 #else
 TEST(Check, AssertIsCompiledOutOfReleaseBuilds) {
     int evaluated = 0;

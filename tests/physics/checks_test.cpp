@@ -1,11 +1,13 @@
 // Bad values at the physics entry points: a value that is not finite, or a
 // second registration of a live component, is logged once and refused, and the
-// world steps on unharmed.
+// world steps on unharmed. A call only a bug makes stops the checking builds.
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "engine/core/check.h"
 #include "engine/core/log.h"
@@ -133,6 +135,54 @@ TEST_F(Checks, ASecondRegistrationOfALiveComponentIsRefused) {
     Frames(60);
     EXPECT_TRUE(check::Finite(truck.rb->position()));
 }
+
+#if defined(OFFROAD_CHECKS)
+// Calls only a program bug makes: a layer past the 32, a sub-step count past
+// what the wheels are tuned for, the world stepped or cast into from a thread
+// other than the main loop's (Bullet's world is not thread-safe).
+struct Misuse {
+    const char* name;
+    std::function<void(PhysicsWorld&)> call;
+    const char* says;
+};
+
+void OnAWorker(const std::function<void()>& call) {
+    std::thread worker(call);
+    worker.join();
+}
+
+const Misuse kPhysicsMisuse[] = {
+    {"LayerPastTheLast", [](PhysicsWorld& p) { p.SetLayerCollision(kLayerCount, 0, false); },
+     "layers are 0 to 31"},
+    {"NegativeLayer", [](PhysicsWorld& p) { p.SetLayerCollision(3, -1, true); }, "layers are 0 to 31"},
+    {"NoSubSteps", [](PhysicsWorld& p) { p.SetSubSteps(0); }, "1 to 8 sub-steps"},
+    {"NaNStep", [](PhysicsWorld& p) { p.Step(std::nan("")); }, "a step lasts a finite, non-negative time"},
+    {"StepFromAWorker", [](PhysicsWorld& p) { OnAWorker([&] { p.Step(1.0 / 60.0); }); },
+     "PhysicsWorld::Step: called from a thread that does not own it"},
+    {"RaycastFromAWorker",
+     [](PhysicsWorld& p) {
+         OnAWorker([&] {
+             RaycastHit hit;
+             p.Raycast({0, 10, 0}, {0, -1, 0}, 20.0f, hit);
+         });
+     },
+     "Raycast: called from a thread that does not own it"},
+};
+
+class PhysicsEntryPointDeathTest : public ::testing::TestWithParam<Misuse> {};
+
+TEST_P(PhysicsEntryPointDeathTest, StopsTheProgramNamingTheCall) {
+    EXPECT_DEATH(
+        {
+            PhysicsWorld physics;
+            GetParam().call(physics);
+        },
+        GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsEntryPointDeathTest, ::testing::ValuesIn(kPhysicsMisuse),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 }  // namespace eng::test
