@@ -41,8 +41,8 @@ void garageOrbit::Input() {
                 velocityX += t.deltaPosition.x * 0.002f;
                 velocityY += t.deltaPosition.y * 0.002f;
             }
-        } else if (const auto* pinch = gameObject().GetComponent<PinchZoom>()) {
-            distance = std::clamp(distance + pinch->touchWhell * zoomPerPixel, minDistance, maxDistance);
+        } else if (auto* pinch = gameObject().GetComponent<PinchZoom>()) {
+            distance = std::clamp(distance + pinch->TakeMotion() * zoomPerPixel, minDistance, maxDistance);
             tDistance = distance;
         }
         return;
@@ -111,14 +111,29 @@ void PinchZoom::FixedUpdate() {
     const eng::Touches* touches = world().service<eng::Touches>();
     if (!touches || touches->touchCount() != 2) {
         touchWhell = 0.0f;
+        motion_ = 0.0f;
         return;
     }
     const eng::Touch& a = touches->touches()[0];
     const eng::Touch& b = touches->touches()[1];
     if (const eng::UiSystem* ui = world().service<eng::UiSystem>())
-        if (ui->OverWidget(a.position) || ui->OverWidget(b.position)) return;
+        if (ui->OverWidget(a.position) || ui->OverWidget(b.position)) {
+            motion_ = 0.0f;
+            return;
+        }
     const float before = glm::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
     touchWhell = before - glm::distance(a.position, b.position);
+    // The touches move once a frame; a frame of several steps shows the same
+    // motion to each of them.
+    const uint64_t frame = world().time().frameCount();
+    motion_ = frame != measuredFrame_ ? touchWhell : 0.0f;
+    measuredFrame_ = frame;
+}
+
+float PinchZoom::TakeMotion() {
+    const float m = motion_;
+    motion_ = 0.0f;
+    return m;
 }
 
 void PinchZoom::Register(eng::Registry& registry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
@@ -48,6 +49,14 @@ class PinchZoom : public eng::Component {
     float touchWhell = 0.0f;
 
     void FixedUpdate() override;
+    // The pinch the fingers made since the last call: each frame's motion once,
+    // however many steps the frame runs, and nothing while they rest. The
+    // measure kept over a widget is not motion.
+    float TakeMotion();
 
     static void Register(eng::Registry& registry);
+
+  private:
+    float motion_ = 0.0f;
+    uint64_t measuredFrame_ = 0;
 };
