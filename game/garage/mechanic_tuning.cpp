@@ -205,8 +205,10 @@ void GUITuning::SetDefaults() {
     MoveSliders();
 }
 
+// The garage opens its own copy of the panel, "Tuning": back from there is
+// back to the garage, not to the menu the player never came through.
 void GUITuning::Back_() {
-    world().LoadScene(scenes::Main);
+    world().LoadScene(world().activeSceneName() == scenes::Tuning ? scenes::Garage : scenes::Main);
 }
 
 void GUITuning::Exit() {
