@@ -147,6 +147,9 @@ struct SurfaceSelectorStandIn : eng::Component {
 };
 
 TEST_F(Gauges, TheTruckComesFromTheSurfaceSelectorBeforeTheLoader) {
+    // The truck prefabs are still being read ahead on a worker that looks
+    // types up in this registry: let it finish before a type is replaced.
+    resources.DropAhead();
     registry.Register<SurfaceSelectorStandIn>("GroundChange")
         .Field("currentVehicle", &SurfaceSelectorStandIn::currentVehicle);
     eng::ObjectRef selected = world.CreateObject("Selected"), loaded = world.CreateObject("Loaded");
