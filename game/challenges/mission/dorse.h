@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "game/challenges/mission/load_item.h"
 
 namespace eng {
 class Joint;
@@ -17,7 +18,7 @@ class MissionKit;
 class Dorse : public eng::Component {
   public:
     // The mission number and the drop-off of the trailer just hitched.
-    static inline eng::Event<Dorse, int, eng::GameObject*> Mission_OnStart;
+    static inline eng::Event<Dorse, int, eng::GameObject*>& Mission_OnStart = missionStarted;
     static inline eng::Event<Dorse, MissionKit*> Mission_OnFinish;
     static inline eng::Event<Dorse> OnSuccesBonus;
     // For the mission HUD, after everything else has heard of it: a mission

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
-#include "game/challenges/mission/dorse.h"
 #include "game/challenges/mission/mission_kit.h"
 #include "game/content/surfaces.h"
 
@@ -20,7 +19,7 @@ MissionKit* LoadItem::kit() const {
 }
 
 void LoadItem::Start() {
-    ListenUntilDestroyed(Dorse::Mission_OnStart.Connect(this, &LoadItem::Dorse__Mission_OnStart));
+    ListenUntilDestroyed(missionStarted.Connect(this, &LoadItem::Dorse__Mission_OnStart));
 }
 
 void LoadItem::Dorse__Mission_OnStart(int missionId, eng::GameObject*) {
@@ -44,7 +43,7 @@ void LoadItem::OnCollisionEnter(const eng::Collision& collision) {
 }
 
 void BonusLoad::OnEnable() {
-    ListenWhileEnabled(Dorse::Mission_OnStart.Connect(this, &BonusLoad::Dorse__Mission_OnStart));
+    ListenWhileEnabled(missionStarted.Connect(this, &BonusLoad::Dorse__Mission_OnStart));
 }
 
 void BonusLoad::Dorse__Mission_OnStart(int, eng::GameObject*) {

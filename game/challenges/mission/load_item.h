@@ -7,7 +7,13 @@ namespace eng {
 class GameObject;
 class Rigidbody;
 }  // namespace eng
+class Dorse;
 class MissionKit;
+
+// The mission number and the drop-off of the trailer just hitched. Raised by
+// the trailer (it is Dorse::Mission_OnStart), declared here beside the crates
+// that hear it so that they need not know the trailer.
+inline eng::Event<Dorse, int, eng::GameObject*> missionStarted;
 
 // True for what counts as the ground a crate must not touch: colliders
 // tagged "ground" and the level's surface sheets (sand, mud, water, gravel),

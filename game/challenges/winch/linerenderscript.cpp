@@ -60,6 +60,12 @@ void Linerenderscript::resettarget() {
     eng::log::Info("winch: pulling to " + gameObject().Path());
 }
 
+void Linerenderscript::OnEnable() {
+    ListenWhileEnabled(winchSystem::OnPullDone.Connect([this](eng::GameObject* anchor) {
+        if (anchor == &gameObject()) SetEnabled(false);
+    }));
+}
+
 void Linerenderscript::LateUpdate() {
     if (!linerenderer) return;
     linerenderer->SetPosition(0, transform().position() + PointAlongline);

@@ -21,6 +21,7 @@ class Linerenderscript : public eng::Component {
     // Sets the truck pulling toward this anchor.
     void resettarget();
 
+    void OnEnable() override;
     void LateUpdate() override;
 
     static void Register(eng::Registry& registry);

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/input/keyboard.h"
-#include "game/challenges/winch/linerenderscript.h"
+#include "engine/render/line_renderer.h"
 
 namespace {
 constexpr float kNoWinchNoticeSeconds = 2.0f;
@@ -57,7 +57,7 @@ void winchSystem::pulldone() {
     MotorOff();
     if (!logobject) return;
     if (auto* rope = logobject->GetComponent<eng::LineRenderer>()) rope->SetEnabled(false);
-    if (auto* script = logobject->GetComponent<Linerenderscript>()) script->SetEnabled(false);
+    OnPullDone.Raise(logobject.get());
 }
 
 void winchSystem::DoWinch() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 
 namespace eng {
@@ -13,6 +14,9 @@ class AudioSource;
 // winch motor's loop while a rope pulls.
 class winchSystem : public eng::Component {
   public:
+    // The rope of this anchor came down: its script stops drawing it.
+    static inline eng::Event<winchSystem, eng::GameObject*> OnPullDone;
+
     eng::ObjectRef currentCar;   // the player's truck, handed over by the level car loader
     eng::ObjectRef logobject;    // the anchor used last
     eng::ObjectRef nowinchtext;  // notice shown when the truck has no winch

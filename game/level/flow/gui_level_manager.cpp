@@ -5,8 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/scene_objects.h"
-#include "game/level/flow/input_manager.h"
-#include "game/level/flow/start_finish_lines.h"
 #include "game/services/game_services_stand_ins.h"
 #include "game/state/coins.h"
 #include "game/state/game_state.h"
@@ -29,9 +27,8 @@ void GUILevelManager::Awake() {
 // re-enables its result screen, and start does not run again).
 void GUILevelManager::Start() {
     level_damage = 0;
-    ListenWhileEnabled(StartDedect::OnStartLine.Connect(this, &GUILevelManager::StartDedect__OnStartLine));
-    ListenWhileEnabled(
-        FinishDedect::OnFinishLine.Connect(this, &GUILevelManager::FinishDedect__OnFinishLine));
+    ListenWhileEnabled(truck_events::started.Connect(this, &GUILevelManager::StartDedect__OnStartLine));
+    ListenWhileEnabled(truck_events::finished.Connect(this, &GUILevelManager::FinishDedect__OnFinishLine));
     ListenWhileEnabled(truck_events::damaged.Connect(this, &GUILevelManager::CarDamage__OnDamage));
 }
 
@@ -101,7 +98,7 @@ void GUILevelManager::TimeUp() {
 void GUILevelManager::TimeExtended() {
     if (!timeUp) return;
     timeUp = false;
-    if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive()) Show(hud->_Levelfailed, false);
+    OnTimeExtended.Raise();
     Show(panelControls, true);
 }
 
@@ -128,7 +125,7 @@ void GUILevelManager::Click_Main() {
 }
 
 void GUILevelManager::Click_Restart() {
-    if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive()) hud->RestartScene();
+    OnRestart.Raise();
 }
 
 void GUILevelManager::videoAdClick() {

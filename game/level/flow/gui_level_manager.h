@@ -16,6 +16,10 @@ class GUILevelManager : public eng::Component {
   public:
     static inline eng::Event<GUILevelManager>& OnPause = truck_events::levelPause;
     static inline eng::Event<GUILevelManager>& OnContunie = truck_events::levelContinue;
+    // For the HUD, which builds on this: the level was given more time, the
+    // restart button was pressed.
+    static inline eng::Event<GUILevelManager> OnTimeExtended;
+    static inline eng::Event<GUILevelManager> OnRestart;
 
     eng::ObjectRef panelSuccess;
     eng::ObjectRef panelPause;

@@ -1,7 +1,9 @@
 #include "game/level/flow/level_result_types.h"
 
 #include "engine/data/registry.h"
+#include "game/common/scene_objects.h"
 #include "game/level/flow/gui_level_manager.h"
+#include "game/level/flow/input_manager.h"
 #include "game/level/flow/level_timers.h"
 #include "game/level/flow/result_widgets.h"
 #include "game/level/flow/start_finish_lines.h"
@@ -18,9 +20,22 @@ void RegisterClock(eng::TypeBuilder<T> type) {
         .Field("TimerOn", static_cast<bool T::*>(&LevelClock::TimerOn));
 }
 
+// The live HUD takes down its level-failed notice when the level gets more
+// time, and restarts the scene for the result screen's restart button.
+void HudHidesLevelFailed() {
+    if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive())
+        game::Show(hud->_Levelfailed, false);
+}
+void HudRestarts() {
+    if (InputManager_* hud = InputManager_::im.get(); hud && hud->alive()) hud->RestartScene();
+}
+
 }  // namespace
 
 void RegisterLevelResultTypes(eng::Registry& registry) {
+    static const eng::ScopedConnection extended =
+        GUILevelManager::OnTimeExtended.Connect(&HudHidesLevelFailed);
+    static const eng::ScopedConnection restart = GUILevelManager::OnRestart.Connect(&HudRestarts);
     registry.Register<StartDedect>("StartDedect")
         .Field("mask", &StartDedect::mask)
         .Field("eventon", &StartDedect::eventon);

@@ -13,7 +13,7 @@ int layermask_to_layer(int mask);
 // A start line: fires once per enabling when the truck's body enters it.
 class StartDedect : public eng::Component {
   public:
-    static inline eng::Event<StartDedect> OnStartLine;
+    static inline eng::Event<StartDedect>& OnStartLine = truck_events::started;
 
     int mask = 0;          // layer mask of the truck's body
     bool eventon = false;  // fired since last enabled

@@ -17,6 +17,7 @@ class GUILevelManager;
 class LevelCarLoader;
 class MissionGUI;
 class RacecourseMode;
+class StartDedect;
 
 // A truck the car loader has just put into the world, for whoever drives,
 // follows or measures it to take.
@@ -43,7 +44,9 @@ inline eng::Event<GUILevelManager> levelPause;
 inline eng::Event<GUILevelManager> levelContinue;
 inline eng::Event<RacecourseMode> racePause;
 inline eng::Event<RacecourseMode> raceContinue;
-// The truck crossed the finish line; the last mission of the level ended.
+// The truck crossed the start line, the finish line; the last mission of
+// the level ended.
+inline eng::Event<StartDedect> started;
 inline eng::Event<FinishDedect> finished;
 inline eng::Event<MissionGUI> missionsEnded;
 
