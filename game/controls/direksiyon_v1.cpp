@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/settings.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/input/accelerometer.h"
@@ -54,6 +55,8 @@ void direksiyon_v1::SetUp() {
     firstAng = 0.0f;
     sensitive = 0.6f;
     autoAccelerate = GameState::GetInt(keys::AUTOACCEL, 0) != 0;
+    if (const auto* settings = world().service<eng::Settings>())
+        tiltDeadZone = static_cast<float>(settings->GetNumber("controls.tiltDeadZone", tiltDeadZone));
     // Each style shows all of its own widgets and hides the others', so a
     // switch on a running level (ReStart) looks the same as a fresh start.
     switch (CONTROL) {
@@ -121,7 +124,7 @@ void direksiyon_v1::Update() {
     } else if (CONTROL == 1) {
         const eng::Accelerometer* accel = world().service<eng::Accelerometer>();
         const float x = accel ? accel->acceleration().x : 0.0f;
-        difAngle = steering::TiltWithDeadZone(x, tiltDeadZone) * g_steering;
+        difAngle = x * g_steering;
     } else if (CONTROL == 0) {
         WheelStep();
     }
@@ -253,10 +256,17 @@ void direksiyon_v1::OnClickVites() {
     SetSprite(vitesSprite, gearStatus ? vites_r : vites_d);
 }
 
+// A phone is never held quite level: the tilt steers nothing near level and
+// grows from there, so that a full g sideways is still the full lock it was.
+// Taken out here, as the steering leaves the panel, so that difAngle stays
+// the raw reading times the gain.
 float direksiyon_v1::SteerInput() const {
+    float angle = difAngle;
+    if (CONTROL == 1 && g_steering > 0.0f)
+        angle = steering::TiltWithDeadZone(difAngle / g_steering, tiltDeadZone) * g_steering;
     // The eased buttons only approach 0; under half a wheel degree is straight.
-    if (!(steerRange > 0.0f) || !std::isfinite(difAngle) || std::abs(difAngle) < 0.5f) return 0.0f;
-    return std::clamp(difAngle / steerRange, -1.0f, 1.0f);
+    if (!(steerRange > 0.0f) || !std::isfinite(angle) || std::abs(angle) < 0.5f) return 0.0f;
+    return std::clamp(angle / steerRange, -1.0f, 1.0f);
 }
 
 bool direksiyon_v1::HoldBrakes() const {

@@ -51,7 +51,7 @@ class direksiyon_v1 : public eng::Component {
     float LEFTRIGHT = 0.0f;     // the button style's eased steering, -360..360
 
     float steerRange = 270.0f;    // wheel degrees of a full lock of the truck's steering
-    float tiltDeadZone = 0.08f;   // g either side of level that steers nothing
+    float tiltDeadZone = 0.08f;   // g either side of level that steers nothing ("controls.tiltDeadZone")
     float wheelPixels = 1.6f;     // reference pixels per pixel of the wheel-size setting
     bool autoAccelerate = false;  // wheel and tilt: gas held unless braking (the player's setting)
 
