@@ -5,8 +5,6 @@
 #include "engine/data/registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/wheel_collider.h"
-#include "game/challenges/ground/chained_tyre_gameplay.h"
-#include "game/challenges/ground/current_truck.h"
 #include "game/content/surfaces.h"
 
 namespace {
@@ -78,10 +76,9 @@ void GroundChange::checknow(std::string groundtype) {
 
 void GroundChange::groundselect(std::string groundtype) {
     const Surface& s = SurfaceFor(groundtype);
-    ChainedTyreGameplay* tyres = ground::CurrentTyres(world());
-    if (tyres && s.mud == SurfaceMud::Clean) tyres->cleanmud();
+    if (s.mud == SurfaceMud::Clean) OnMudCleaned.Raise(world());
     AdjustFriction(std::string(s.preset));
-    if (tyres && s.mud == SurfaceMud::Apply) tyres->applymud();
+    if (s.mud == SurfaceMud::Apply) OnMudApplied.Raise(world());
     eng::GameObject& o = gameObject();
     Switch<sandtextenable>(o, s.hint == SurfaceHint::Sand);
     Switch<mudtextenable>(o, s.hint == SurfaceHint::Mud);

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 
 namespace eng {
 class Registry;
 class WheelCollider;
 }  // namespace eng
-
-class ChainedTyreGameplay;
 
 // The level's one surface selector, on the object tagged "groundchange". The
 // wheels of the player's truck report the tag of the ground under them; on a
@@ -21,6 +20,11 @@ class ChainedTyreGameplay;
 // so an unchanged tag costs one string compare.
 class GroundChange : public eng::Component {
   public:
+    // The new ground cleans the truck's mud (raised before the wheels take its
+    // grip) or throws mud on it (after).
+    static inline eng::Event<GroundChange, const eng::World&> OnMudCleaned;
+    static inline eng::Event<GroundChange, const eng::World&> OnMudApplied;
+
     eng::ObjectRef currentVehicle;  // the player's truck, handed over by the level car loader
     std::vector<std::shared_ptr<eng::WheelCollider>> wcs;  // its active wheels, gathered on each change
     std::string groundname;                                // the tag now applied; "" until the first report

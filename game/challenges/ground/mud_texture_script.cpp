@@ -5,9 +5,6 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/challenges/ground/chained_tyre_gameplay.h"
-#include "game/challenges/ground/current_truck.h"
-#include "game/challenges/ground/truck_dirt.h"
 #include "game/common/scene_objects.h"
 
 void mudtextureScript::Start() {
@@ -42,10 +39,7 @@ int mudtextureScript::Step(float value) {
 void mudtextureScript::assignTexture() {
     const int k = Step(mudvalue);
     if (k > 3 || k < 0 || static_cast<size_t>(k) >= mudtextures.size()) return;
-    ChainedTyreGameplay* truck = ground::CurrentTyres(world());
-    if (!truck) return;
-    truck->MudbodyTexture = mudtextures[static_cast<size_t>(k)];
-    ground::RememberDirt(truck->gameObject().name, mudvalue);
+    OnDecal.Raise(world(), mudtextures[static_cast<size_t>(k)], mudvalue);
 }
 
 void mudtextureScript::Register(eng::Registry& registry) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 
 namespace eng {
 class Registry;
-}
+class World;
+}  // namespace eng
 
 // The scene's mud level, on the object named "MUD Textures": it rises while
 // the truck throws mud and falls while it splashes through water, and picks
@@ -16,6 +18,9 @@ class Registry;
 class mudtextureScript : public eng::Component {
   public:
     static inline std::shared_ptr<mudtextureScript> mts;
+    // The body decal for the mud level now, and that level, for the truck
+    // driven to wear and remember.
+    static inline eng::Event<mudtextureScript, const eng::World&, const std::string&, float> OnDecal;
 
     // Body mud decals from clean (0) to muddiest (3).
     std::vector<std::string> mudtextures{"body_mud_0", "body_mud_1", "body_mud_2", "body_mud_3"};

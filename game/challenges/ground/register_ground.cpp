@@ -7,6 +7,7 @@
 #include "game/challenges/ground/damage_view.h"
 #include "game/challenges/ground/ground_change.h"
 #include "game/challenges/ground/mud_texture_script.h"
+#include "game/challenges/ground/truck_dirt.h"
 #include "game/level/flow/input_manager.h"
 #include "game/level/truck/truck_events.h"
 
@@ -28,11 +29,29 @@ void RefitTyres(eng::World& world) {
     if (ChainedTyreGameplay* tyres = ground::CurrentTyres(world)) tyres->RefitTyres();
 }
 
+// The truck driven takes the mud of the ground under it, and wears (and
+// remembers, for the showroom) the decal of the scene's mud level.
+void TyresCleanMud(const eng::World& world) {
+    if (ChainedTyreGameplay* tyres = ground::CurrentTyres(world)) tyres->cleanmud();
+}
+void TyresApplyMud(const eng::World& world) {
+    if (ChainedTyreGameplay* tyres = ground::CurrentTyres(world)) tyres->applymud();
+}
+void TyresWearDecal(const eng::World& world, const std::string& decal, float mudvalue) {
+    ChainedTyreGameplay* tyres = ground::CurrentTyres(world);
+    if (!tyres) return;
+    tyres->MudbodyTexture = decal;
+    ground::RememberDirt(tyres->gameObject().name, mudvalue);
+}
+
 }  // namespace
 
 void RegisterGroundTypes(eng::Registry& registry) {
     static const eng::ScopedConnection truck = truck_events::spawned.Connect(&GroundTakesTruck);
     static const eng::ScopedConnection reset = InputManager_::OnCarReset.Connect(&RefitTyres);
+    static const eng::ScopedConnection cleaned = GroundChange::OnMudCleaned.Connect(&TyresCleanMud);
+    static const eng::ScopedConnection applied = GroundChange::OnMudApplied.Connect(&TyresApplyMud);
+    static const eng::ScopedConnection decal = mudtextureScript::OnDecal.Connect(&TyresWearDecal);
     GroundChange::Register(registry);
     ChainedTyreGameplay::Register(registry);
     mudtextureScript::Register(registry);
