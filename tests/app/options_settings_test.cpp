@@ -146,25 +146,26 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsLayerRefused, ::testing::ValuesIn(kBa
 // Over the shipped defaults: a value of the right kind but out of its range
 // is one warning, and the default stands.
 struct OutOfRange {
+    const char* name;
     const char* layer;
     const char* key;
     const char* range;
 };
 
 void PrintTo(const OutOfRange& c, std::ostream* os) {
-    *os << c.layer;
+    *os << c.name;
 }
 
 const OutOfRange kOutOfRange[] = {
-    {R"({"window": {"width": -5}})", "window.width", "160 .. 16384"},
-    {R"({"window": {"height": 100000}})", "window.height", "120 .. 16384"},
-    {R"({"window": {"fpsCap": -1}})", "window.fpsCap", "0 .. 1000"},
-    {R"({"ads": {"fillRate": -5}})", "ads.fillRate", "0 .. 1"},
-    {R"({"ads": {"fillRate": 1.5}})", "ads.fillRate", "0 .. 1"},
-    {R"({"ads": {"length": 1e308}})", "ads.length", "0 .. 120"},
-    {R"({"ads": {"loadDelay": -0.5}})", "ads.loadDelay", "0 .. 60"},
-    {R"({"web": {"connectTimeout": 0}})", "web.connectTimeout", "0.1 .. 120"},
-    {R"({"web": {"totalTimeout": 1e9}})", "web.totalTimeout", "0.1 .. 600"},
+    {"WidthNegative", R"({"window": {"width": -5}})", "window.width", "160 .. 16384"},
+    {"HeightHuge", R"({"window": {"height": 100000}})", "window.height", "120 .. 16384"},
+    {"FpsCapNegative", R"({"window": {"fpsCap": -1}})", "window.fpsCap", "0 .. 1000"},
+    {"FillRateNegative", R"({"ads": {"fillRate": -5}})", "ads.fillRate", "0 .. 1"},
+    {"FillRateOverOne", R"({"ads": {"fillRate": 1.5}})", "ads.fillRate", "0 .. 1"},
+    {"AdLengthForEver", R"({"ads": {"length": 1e308}})", "ads.length", "0 .. 120"},
+    {"LoadDelayNegative", R"({"ads": {"loadDelay": -0.5}})", "ads.loadDelay", "0 .. 60"},
+    {"ConnectTimeoutZero", R"({"web": {"connectTimeout": 0}})", "web.connectTimeout", "0.1 .. 120"},
+    {"TotalTimeoutHuge", R"({"web": {"totalTimeout": 1e9}})", "web.totalTimeout", "0.1 .. 600"},
 };
 
 class SettingOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
@@ -183,7 +184,8 @@ TEST_P(SettingOutOfRange, IsOneWarningAndTheDefault) {
     EXPECT_EQ(s.GetNumber(GetParam().key, -1.0), shipped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, SettingOutOfRange, ::testing::ValuesIn(kOutOfRange));
+INSTANTIATE_TEST_SUITE_P(Settings, SettingOutOfRange, ::testing::ValuesIn(kOutOfRange),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Settings, ValuesAtTheEndsOfTheirRangesAreTaken) {
     eng::Settings s;
