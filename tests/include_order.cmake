@@ -2,7 +2,8 @@
 # the folders build on each other in one direction only (bottom up below),
 # and game/game_setup.* at the top wires them together. The level core and
 # the challenges are ranked by their sub-folders, so the truck cannot reach
-# into the level's flow nor the winch into the missions. A header-only
+# into the level's flow nor the winch into the missions. Inside a folder no
+# files include each other round a circle. A header-only
 # include in the wrong direction links fine, so it is caught here instead.
 #   cmake -DSOURCE_DIR=<repo> -P tests/include_order.cmake
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
@@ -60,6 +61,72 @@ foreach(file ${files})
     endif()
   endforeach()
 endforeach()
+
+# Inside a folder the files build on each other one way too: no two of them
+# (a header and its .cpp counted as one) include each other, directly or
+# round a circle. Folders still holding a circle are named here until it goes.
+set(circles_allowed garage)
+set(dirs "")
+foreach(file ${files})
+  get_filename_component(dir ${file} DIRECTORY)
+  get_filename_component(name ${file} NAME_WE)
+  string(MAKE_C_IDENTIFIER "${dir}/${name}" node)
+  string(REGEX REPLACE "^game/" "" below ${dir})
+  if(below STREQUAL "game" OR below IN_LIST circles_allowed)
+    continue()
+  endif()
+  list(APPEND dirs ${dir})
+  list(APPEND nodes_${dir} ${node})
+  set(name_${node} "${dir}/${name}")
+  file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"${dir}/")
+  foreach(line ${includes})
+    if(line MATCHES "\"${dir}/([a-z_0-9]+)\\.h\"" AND NOT CMAKE_MATCH_1 STREQUAL name)
+      string(MAKE_C_IDENTIFIER "${dir}/${CMAKE_MATCH_1}" target)
+      list(APPEND out_${node} ${target})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES dirs)
+foreach(dir ${dirs})
+  # Peel off the files that include nothing left in the folder, then those
+  # that nothing left includes: what stays is on a circle or between two.
+  set(left ${nodes_${dir}})
+  list(REMOVE_DUPLICATES left)
+  set(peeled TRUE)
+  while(peeled)
+    set(peeled FALSE)
+    set(keep "")
+    foreach(node ${left})
+      set(leaf TRUE)
+      set(root TRUE)
+      foreach(target ${out_${node}})
+        if(target IN_LIST left)
+          set(leaf FALSE)
+        endif()
+      endforeach()
+      foreach(other ${left})
+        if(node IN_LIST out_${other})
+          set(root FALSE)
+        endif()
+      endforeach()
+      if(leaf OR root)
+        set(peeled TRUE)
+      else()
+        list(APPEND keep ${node})
+      endif()
+    endforeach()
+    set(left ${keep})
+  endwhile()
+  if(left)
+    set(names "")
+    foreach(node ${left})
+      list(APPEND names ${name_${node}})
+    endforeach()
+    list(JOIN names ", " names)
+    string(APPEND faults "\n  ${dir}/: these include each other round a circle: ${names}; turn one include round (an event or a small interface declared in the lower file)")
+  endif()
+endforeach()
+
 if(faults)
   list(JOIN order " < " ranks)
   message(FATAL_ERROR "includes against the order of game/ (${ranks}):${faults}")
