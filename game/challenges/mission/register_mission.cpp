@@ -2,7 +2,6 @@
 
 #include "engine/data/registry.h"
 #include "engine/physics/joints.h"
-#include "engine/render/line_renderer.h"
 #include "engine/ui/widgets.h"
 #include "game/challenges/mission/dorse.h"
 #include "game/challenges/mission/gui_bonus_level.h"
@@ -14,10 +13,8 @@
 #include "game/challenges/mission/mission_kit.h"
 #include "game/challenges/mission/mission_navigation.h"
 #include "game/challenges/mission/truck_hitch.h"
-#include "game/challenges/tow/toe_enable.h"
-#include "game/challenges/tow/tow_builder.h"
+#include "game/challenges/tow/register_tow.h"
 #include "game/level/assembly/challenge_builders.h"
-#include "game/level/flow/start_finish_lines.h"
 
 namespace {
 
@@ -114,28 +111,6 @@ void RegisterMissionHud(eng::Registry& registry) {
         .Op("GoExit", &GUIBonusLevel::GoExit);
 }
 
-void RegisterTow(eng::Registry& registry) {
-    registry.Register<ToeEnable>("ToeEnable")
-        .Static("myclicked", &ToeEnable::myclicked)
-        .Field("TargetCar", &ToeEnable::TargetCar)
-        .Field("emptyobject", &ToeEnable::emptyobject)
-        .Field("hologram", &ToeEnable::hologram)
-        .Field("towcar", &ToeEnable::towcar)
-        .Field("towcarenable", &ToeEnable::towcarenable)
-        .Field("cj", &ToeEnable::cj)
-        .Field("originalmass", &ToeEnable::originalmass)
-        .Field("towMass", &ToeEnable::towMass)
-        .Op("DoTow", &ToeEnable::DoTow)
-        .Op("DestoryTow", &ToeEnable::DestoryTow);
-    registry.Register<ToeCarScript>("ToeCarScript")
-        .Field("linerenderer", &ToeCarScript::linerenderer)
-        .Field("destination", &ToeCarScript::destination)
-        .Field("PointAlongline", &ToeCarScript::PointAlongline)
-        .Op("retarget", &ToeCarScript::retarget);
-    // A tow level is won with the car in tow, not by leaving it behind.
-    FinishDedect::finishHeld = &ToeEnable::CarLeftBehind;
-}
-
 // The live mission HUD counts each mission that ends.
 void MissionFailed(MissionKit* /*kit*/) {
     MissionGUI* gui = MissionGUI::Live();
@@ -157,10 +132,8 @@ void RegisterHaulTypes(eng::Registry& registry) {
     static const eng::ScopedConnection delivered = Dorse::OnMissionDelivered.Connect(&MissionDelivered);
     RegisterMissions(registry);
     RegisterMissionHud(registry);
-    RegisterTow(registry);
-    // Trailers first, then the cars to tow, on everything else of the level.
+    RegisterTowTypes(registry);
+    // On everything else of the level; before the cars to tow ("mission" < "tow").
     AddChallengeBuilder(BuildStage::Last, "mission",
                         [](const LevelSite& site) { BuildMissions(site.level, site.data, site.terrain); });
-    AddChallengeBuilder(BuildStage::Last, "tow",
-                        [](const LevelSite& site) { BuildTows(site.level, site.data, site.terrain); });
 }
