@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/challenges/ground/car_damage.h"
+#include "game/challenges/ground/ground_change.h"
+#include "game/challenges/ground/mud_texture_script.h"
+#include "game/challenges/winch/winch_system.h"
 #include "game/controls/follow_camera_rig.h"
 #include "game/level/build/route_path.h"
 #include "game/level/flow/input_manager.h"
@@ -29,10 +33,20 @@ const char* kLevelScene = R"({ "objects": [
   { "name": "Loader", "tag": "Main", "components": [ { "type": "LevelCarLoader" } ] }
 ] })";
 
+// A level with the scene-wide systems that take the truck once it is spawned.
+const char* kSystemsScene = R"({ "objects": [
+  { "name": "Level1", "children": [ { "name": "CP", "position": [5, 0, -3] } ] },
+  { "name": "CamKit", "components": [ { "type": "FollowCameraRig" } ] },
+  { "name": "Ground", "tag": "groundchange", "components": [ { "type": "GroundChange" } ] },
+  { "name": "Winch", "tag": "winchsystem", "components": [ { "type": "winchSystem" } ] },
+  { "name": "MUD Textures", "components": [ { "type": "mudtextureScript" } ] },
+  { "name": "Loader", "tag": "Main", "components": [ { "type": "LevelCarLoader" } ] }
+] })";
+
 class CarLoader : public TruckWorld {
   protected:
-    void Open(const std::string& scene) {
-        catalog.AddGenerated(scene, [](const std::string&) { return std::string(kLevelScene); });
+    void Open(const std::string& scene, const char* text = kLevelScene) {
+        catalog.AddGenerated(scene, [text](const std::string&) { return std::string(text); });
         log.Clear();
         ASSERT_TRUE(world.LoadSceneNow(scene));
         world.Frame(0.0);  // starts and frame steps, no physics yet
@@ -72,6 +86,32 @@ TEST_F(CarLoader, StartsWithTheChosenTruckAtTheShownLevelsSpawnPointAtWorldHeigh
     EXPECT_EQ(std::count_if(log.entries().begin(), log.entries().end(),
                             [](const eng::log::Entry& e) { return e.level != eng::log::Level::Info; }),
               0);
+}
+
+// Every user of the truck takes each truck spawned, the first and its
+// replacement: the chase camera, the surface selector, the winch and the
+// loader's figure of its level bonus; a replacement also starts clean of mud.
+TEST_F(CarLoader, EachTruckSpawnedReachesTheCameraTheSurfaceSelectorAndTheWinch) {
+    GameState::SetString(keys::CarName, "Bison_6x6");
+    Open("Game", kSystemsScene);
+    auto* ground = world.FindByPath("Ground")->GetComponent<GroundChange>();
+    auto* winch = world.FindByPath("Winch")->GetComponent<winchSystem>();
+    auto* mud = world.FindByPath("MUD Textures")->GetComponent<mudtextureScript>();
+    for (const char* truck : {"Bison_6x6", "Dune_Buggy"}) {
+        SCOPED_TRACE(truck);
+        if (std::string(truck) != "Bison_6x6") {
+            mud->mudvalue = 50.0f;
+            loader->LoadMyCarfrompos(truck, 0.0f, 0.0f, 0.0f);
+            EXPECT_EQ(mud->mudvalue, 0.0f) << "a replacement starts clean";
+        }
+        ASSERT_TRUE(loader->ActiveCar);
+        EXPECT_EQ(loader->ActiveCar->name, truck);
+        EXPECT_EQ(loader->camkit->GetComponent<FollowCameraRig>()->target, loader->ActiveCar);
+        EXPECT_EQ(ground->currentVehicle, loader->ActiveCar);
+        EXPECT_EQ(winch->currentCar, loader->ActiveCar);
+        EXPECT_EQ(loader->currentCarLevelBonus, loader->ActiveCar->GetComponent<CarDamage>()->LevelBonus);
+    }
+    EXPECT_EQ(loader->currentCarLevelBonus, 8);
 }
 
 TEST_F(CarLoader, TheTrainingCourseGetsTheTrainingTruckUnlessOpenedForTuningOrFreeRoam) {
