@@ -55,7 +55,7 @@ TEST_P(MixerEntryPointDeathTest, StopsTheProgramNamingTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixer, MixerEntryPointDeathTest, ::testing::ValuesIn(kMixerMisuse),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 #endif
 
 }  // namespace

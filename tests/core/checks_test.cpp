@@ -88,7 +88,7 @@ TEST_P(EntryPointDeathTest, StopsTheProgramNamingTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(World, EntryPointDeathTest, ::testing::ValuesIn(kWorldMisuse),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 #else
 TEST(Check, AssertIsCompiledOutOfReleaseBuilds) {

@@ -181,7 +181,7 @@ TEST_P(PhysicsEntryPointDeathTest, StopsTheProgramNamingTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsEntryPointDeathTest, ::testing::ValuesIn(kPhysicsMisuse),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 #endif
 
 }  // namespace
