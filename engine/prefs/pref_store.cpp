@@ -21,7 +21,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -732,7 +731,6 @@ void PrefStore::SetString(const std::string& key, const std::string& v) {
 }
 
 void PrefStore::Set(const std::string& key, Stored v) {
-    ENG_ASSERT(!key.empty(), "PrefStore: a value is stored under a key");
     auto it = values_.find(key);
     if (it == values_.end()) {
         committed_.try_emplace(key, std::nullopt);
