@@ -8,6 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
 #include "game/garage/gui_purchase_button.h"
+#include "game/garage/paid_mode_control.h"
 #include "game/level/truck/level_car_loader.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
@@ -202,11 +203,15 @@ void Garage::ClickStart() {
     ClickPlayGame();
 }
 
+// Every button that names a map goes through its seller, so a map still for
+// sale offers its purchase instead of opening free.
 void Garage::ClickMode_FreeDrive() {
+    if (PaidModeControl::OfferIfLocked(world(), scenes::FreeDrive1)) return;
     Show(Page_02, false);
     SceneLoader::OpenLevelName(scenes::FreeDrive1);
 }
 void Garage::ClickMode_FreeDrive_2() {
+    if (PaidModeControl::OfferIfLocked(world(), scenes::FreeDrive2)) return;
     Show(Page_02, false);
     SceneLoader::OpenLevelName(scenes::FreeDrive2);
 }

@@ -1,6 +1,7 @@
 #include "game/garage/paid_mode_control.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
@@ -33,6 +34,24 @@ void PaidModeControl::unlockScene() {
     Show(lockGroup, false);
     Show(buttonCollider, true);
     if (texture) texture->color = glm::vec4(1.0f);
+}
+
+bool PaidModeControl::Locked() const {
+    return price != 0 && GameState::GetInt(PaidModeKey(scene_name)) != 1;
+}
+
+bool PaidModeControl::OfferIfLocked(const eng::World& world, std::string_view scene) {
+    PaidModeControl* seller = nullptr;
+    world.FindFirst(
+        [&](eng::GameObject& o) {
+            auto* c = o.GetComponent<PaidModeControl>();
+            if (c && c->alive() && c->scene_name == scene) seller = c;
+            return seller != nullptr;
+        },
+        false);
+    if (!seller || !seller->Locked()) return false;
+    seller->ClickBuyNow();
+    return true;
 }
 
 void PaidModeControl::ClickBuyNow() {

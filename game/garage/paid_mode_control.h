@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/connection.h"
@@ -10,6 +11,7 @@
 
 namespace eng {
 class Registry;
+class World;
 class Label;
 class Sprite;
 }  // namespace eng
@@ -27,6 +29,12 @@ class PaidModeControl : public eng::Component {
     void Start() override;
     void unlockScene();
     void ClickBuyNow();
+    bool Locked() const;  // still for sale: priced and not bought
+
+    // A mode's own buttons ask this before opening it: when a control of the
+    // scene (on a page shown or not) still sells `scene`, its purchase dialog
+    // opens and the answer is true; the mode must not open then.
+    static bool OfferIfLocked(const eng::World& world, std::string_view scene);
 
     static void Register(eng::Registry& registry);
 

@@ -5,6 +5,7 @@
 #include "engine/data/registry.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
+#include "engine/ui/key_shortcut.h"
 #include "game/common/scene_objects.h"
 #include "game/level/flow/start_finish_lines.h"
 #include "game/services/rewarded_video_script.h"
@@ -36,6 +37,9 @@ void InputManagerTraining::Awake() {
     }
     Show(ground1, !freeRoam_);
     Show(ground2, freeRoam_);
+    Show(trainingNote, !freeRoam_);
+    const int style = GameState::GetInt(keys::CONTROL, 0);
+    game::SetLabel(trainingNote, style == 1 ? tiltNote : style == 2 ? buttonsNote : wheelNote);
     Training();
 }
 
@@ -57,16 +61,21 @@ void InputManagerTraining::OnDestroy() {
     game::ReleaseStatic(imt, this);
 }
 
+// The scene's steering panel (the player's style, as in the levels) drives
+// only while the driving HUD is up.
 void InputManagerTraining::Update() {
     ReadKeys();
+    ReadTouchPanel(DrivingUI && DrivingUI->activeInHierarchy());
     Ramp();
 }
 
 // Keys and pad press the HUD's own handlers, and only when what they hold
 // changes; Escape (the Android back key) or Start leaves for the menu from
-// any screen.
+// any screen whose own back button does not take the press first.
 void InputManagerTraining::ReadKeys() {
-    if (PressFromKeysAndPad(DrivingUI && DrivingUI->activeInHierarchy())) Back_();
+    if (PressFromKeysAndPad(DrivingUI && DrivingUI->activeInHierarchy()) &&
+        !eng::KeyShortcut::BackTaken(world()))
+        Back_();
 }
 
 void InputManagerTraining::Training() {
@@ -179,6 +188,10 @@ void InputManagerTraining::Register(eng::Registry& registry) {
         .Field("ground1", &InputManagerTraining::ground1)
         .Field("ground2", &InputManagerTraining::ground2)
         .Field("slider", &InputManagerTraining::slider)
+        .Field("trainingNote", &InputManagerTraining::trainingNote)
+        .Field("wheelNote", &InputManagerTraining::wheelNote)
+        .Field("tiltNote", &InputManagerTraining::tiltNote)
+        .Field("buttonsNote", &InputManagerTraining::buttonsNote)
         .Field("once", &InputManagerTraining::once)
         .Field("tuningOnly", &InputManagerTraining::tuningOnly)
         .Static("imt", &InputManagerTraining::imt)

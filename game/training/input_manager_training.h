@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/connection.h"
 #include "engine/ui/widgets.h"
@@ -22,6 +23,12 @@ class InputManagerTraining : public InputManager_ {
     eng::ObjectRef DrivingUI, TuningUI, TrainingCompleteUI, wheellostUI;
     eng::ObjectRef ground1, ground2;  // training course, free-roam map
     std::shared_ptr<eng::ScrollBar> slider;
+    // The training run's instruction line (hidden in free roam), worded for
+    // the steering style the player chose.
+    eng::ObjectRef trainingNote;
+    std::string wheelNote = "Turn the wheel to steer, hold the gas pedal to drive: reach the finish line";
+    std::string tiltNote = "Tilt the phone to steer, hold the gas pedal to drive: reach the finish line";
+    std::string buttonsNote = "Steer with < and >, hold the gas pedal to drive: reach the finish line";
     bool once = true;         // the end-of-training interstitial is still to come
     bool tuningOnly = false;  // the scene is the tuning screen whatever the store says
 

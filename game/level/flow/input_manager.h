@@ -100,13 +100,14 @@ class InputManager_ : public eng::Component, public DriveInputSource {
     // `driving`, and only when what they hold changes; true when the back
     // key (Escape, Android back, pad Start) went down this frame.
     bool PressFromKeysAndPad(bool driving);
+    // The touch steering panel's wheel, tilt or eased buttons and its pedals,
+    // while `driving`; a scene without the panel holds nothing.
+    void ReadTouchPanel(bool driving);
 
   private:
     void ShowHint(const eng::ObjectRef& hint);
     void ReadKeysAndPad();
     bool Driving();
-    // The touch steering panel's wheel, tilt or eased buttons and its pedals.
-    void ReadTouchPanel(bool driving);
     int touchThrottle_ = 0;  // -1 brake, 0 none, 1 gas, as the panel held it last frame
     // The scene's result screen; null in a scene without one.
     GUILevelManager* Result();
