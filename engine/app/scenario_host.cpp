@@ -317,6 +317,21 @@ bool ScenarioHost::Key(const std::string& name, bool down, std::string& error) {
     return true;
 }
 
+bool ScenarioHost::Pad(const std::string& name, bool down, std::string& error) {
+    auto button = PadButtonFromName(name);
+    if (!button)
+        return error = "unknown pad button '" + name +
+                       "' (buttons: a, b, x, y, back, guide, start, left_stick, right_stick, "
+                       "left_shoulder, right_shoulder, dpad_up, dpad_down, dpad_left, dpad_right)",
+               false;
+    // The script's controller, apart from any real one a windowed run has.
+    constexpr int kScriptPad = -100;
+    Gamepads& pads = app_.input().gamepads;
+    pads.Connected(kScriptPad, "script");
+    pads.ReportButton(kScriptPad, *button, down);
+    return true;
+}
+
 bool ScenarioHost::App(const std::string& event, std::string& error) {
     if (event == "pause") {
         app_.Pause(true);

@@ -50,6 +50,7 @@ class ScenarioHost : public scenario::Host {
     void PrefClear() override;
 
     bool Key(const std::string& name, bool down, std::string& error) override;
+    bool Pad(const std::string& button, bool down, std::string& error) override;
     bool App(const std::string& event, std::string& error) override;
     bool Touch(int id, const std::string& phase, double x, double y, std::string& error) override;
     bool Accel(const glm::vec3& g, std::string& error) override;

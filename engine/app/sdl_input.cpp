@@ -85,6 +85,10 @@ SdlInput::SdlInput() {
     // translations between them would count every touch twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android's back key comes to the game as a key (SDLK_AC_BACK): every
+    // screen closes its popup or goes back a step with it, and only the main
+    // menu's exit question leaves. Untrapped, it would end the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
         for (int i = 0; i < SDL_NumSensors(); ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {

@@ -103,6 +103,11 @@ struct KeyCmd {
     std::string name;
     bool down = true;
 };
+// `pad BUTTON down/up`: a button of a game controller, plugged in for the script.
+struct PadCmd {
+    std::string button;  // a, b, x, y, start, dpad_left, ...
+    bool down = true;
+};
 struct AppCmd {
     std::string event;
 };
@@ -137,9 +142,9 @@ struct UntilCmd {
     double seconds = 0;
 };
 
-using CommandBody =
-    std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd, PrefClearCmd, KeyCmd,
-                 AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd, ScreenshotCmd, AutopilotCmd, AdsCmd>;
+using CommandBody = std::variant<LoadCmd, FramesCmd, StepsCmd, WaitCmd, CallCmd, SetCmd, PrefSetCmd,
+                                 PrefClearCmd, KeyCmd, AppCmd, ExpectCmd, UntilCmd, TouchCmd, AccelCmd,
+                                 ScreenshotCmd, AutopilotCmd, AdsCmd, PadCmd>;
 
 struct Command {
     int line = 0;

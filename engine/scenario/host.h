@@ -83,6 +83,10 @@ class Host {
 
     // --- input --------------------------------------------------------------
     virtual bool Key(const std::string& name, bool down, std::string& error) = 0;
+    // A button of a game controller, which the first press plugs in.
+    virtual bool Pad(const std::string& /*button*/, bool /*down*/, std::string& error) {
+        return error = "this game has no game controller", false;
+    }
     // "pause", "resume", "focus", "unfocus", "lowmemory" (the system asks for
     // memory back), "contextloss" (the GL context is lost and made again)
     virtual bool App(const std::string& event, std::string& error) = 0;

@@ -91,6 +91,16 @@ bool ParseKey(LineParser& p, CommandBody& out) {
     return p.ExpectEnd();
 }
 
+bool ParsePad(LineParser& p, CommandBody& out) {
+    PadCmd cmd;
+    std::string dir;
+    if (!p.ParseName(cmd.button, "a pad button name")) return false;
+    if (!p.ParseWordOf(dir, {"down", "up"}, "a button direction")) return false;
+    cmd.down = dir == "down";
+    out = std::move(cmd);
+    return p.ExpectEnd();
+}
+
 bool ParseApp(LineParser& p, CommandBody& out) {
     AppCmd cmd;
     if (!p.ParseWordOf(cmd.event, {"pause", "resume", "focus", "unfocus", "lowmemory", "contextloss"},
@@ -208,6 +218,7 @@ constexpr CommandEntry kCommands[] = {
     {"set", ParseSet},
     {"prefs", ParsePrefs},
     {"key", ParseKey},
+    {"pad", ParsePad},
     {"app", ParseApp},
     {"expect", ParseExpect},
     {"until", ParseUntil},

@@ -227,6 +227,11 @@ class ScriptRun {
         return HostResult(host_.Key(c.name, c.down, error), error, "unknown key '" + c.name + "'");
     }
 
+    bool Execute(const PadCmd& c) {
+        std::string error;
+        return HostResult(host_.Pad(c.button, c.down, error), error, "unknown pad button '" + c.button + "'");
+    }
+
     bool Execute(const AppCmd& c) {
         std::string error;
         return HostResult(host_.App(c.event, error), error, "cannot send app " + c.event);

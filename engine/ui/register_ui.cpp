@@ -33,7 +33,8 @@ void RegisterTween(Registry& registry, const char* name) {
 void RegisterUiTypes(Registry& registry) {
     registry.Register<KeyShortcut>("KeyShortcut")
         .Field("keys", &KeyShortcut::keys)
-        .Field("pads", &KeyShortcut::pads);
+        .Field("pads", &KeyShortcut::pads)
+        .Field("back", &KeyShortcut::back);
     registry.Register<UiCanvas>("UiCanvas")
         .Field("referenceResolution", &UiCanvas::referenceResolution)
         .Field("match", &UiCanvas::match)

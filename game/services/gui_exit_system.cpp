@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "engine/input/back_key.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "engine/sdk/platform.h"
 #include "engine/ui/ui_system.h"
@@ -19,9 +21,7 @@ void GUIExitSystem::Update() {
         if (auto* panel = mainPanel->GetComponent<eng::Panel>(); panel && panel->alpha == 1.0f)
             game::Show(popupPanel, true);
     if (!popupPanel || popupPanel->activeInHierarchy()) return;
-    auto* keyboard = world().service<eng::Keyboard>();
-    if (!keyboard || !(keyboard->WentDown(eng::Key::Escape) || keyboard->WentDown(eng::Key::AndroidBack)))
-        return;
+    if (!eng::BackWentDown(world().service<eng::Keyboard>(), world().service<eng::Gamepads>())) return;
     auto* ui = world().service<eng::UiSystem>();
     for (const auto& button : homeButtons)
         if (button && ui && ui->Reachable(*button)) {
