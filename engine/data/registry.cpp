@@ -75,7 +75,7 @@ std::vector<std::string> Registry::Names() const {
 
 std::shared_ptr<Component> Registry::Create(std::string_view type) const {
     const TypeInfo* info = Find(type);
-    return info ? info->create() : nullptr;
+    return info && info->create ? info->create() : nullptr;
 }
 
 namespace {

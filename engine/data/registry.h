@@ -71,6 +71,11 @@ class Registry : public Reflection {
   public:
     template <class T>
     TypeBuilder<T> Register(std::string name);
+    // A static facade: named members and operations, and no instances, so no
+    // scene may put it on an object. Fields are static, constants or
+    // operations without `self`.
+    template <class T>
+    TypeBuilder<T> RegisterStatic(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
@@ -160,6 +165,20 @@ class TypeBuilder {
         return *this;
     }
 
+    // A static member scripts and scenes read but never write.
+    template <class F>
+    TypeBuilder& Constant(std::string name, const F* value) {
+        StaticFieldInfo f;
+        f.name = std::move(name);
+        f.kind = FieldTraits<F>::Info();
+        f.get = [value] { return FieldTraits<F>::Get(*value); };
+        f.set = [](const Value&, std::string& err) {
+            return err = "is a constant: it is read, never written", false;
+        };
+        info_.statics.push_back(std::move(f));
+        return *this;
+    }
+
     template <class R, class... A>
     TypeBuilder& Op(std::string name, R (T::*method)(A...)) {
         OperationInfo op;
@@ -212,6 +231,12 @@ template <class T>
 TypeBuilder<T> Registry::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     return TypeBuilder<T>(Add(std::move(name), typeid(T), [] { return std::make_shared<T>(); }));
+}
+
+template <class T>
+TypeBuilder<T> Registry::RegisterStatic(std::string name) {
+    static_assert(!std::is_base_of_v<Component, T>, "a component is registered with Register");
+    return TypeBuilder<T>(Add(std::move(name), typeid(T), nullptr));
 }
 
 }  // namespace eng

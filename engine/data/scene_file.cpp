@@ -131,6 +131,7 @@ class Parser {
             Fail(place + "/type", "component '" + type + "' is not registered" +
                                       (s.empty() ? "" : " (did you mean '" + s + "'?)"));
         }
+        if (!c.type->create) Fail(place + "/type", "'" + type + "' is static: it has no instances to place");
         c.place = place + " (" + type + ")";
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == "type") continue;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/data/scene_file.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/world_fixture.h"
 
@@ -104,6 +105,35 @@ TEST_F(RegistryTest, StaticsAreReadAndWrittenByTypeName) {
     EXPECT_THAT(error, HasSubstr("no static member 'reset' (did you mean 'resets'?)"));
     EXPECT_FALSE(registry.GetStatic("Recordr", "resets", v, error));
     EXPECT_THAT(error, HasSubstr("'Recordr' is not registered (did you mean 'Recorder'?)"));
+}
+
+// A static facade: no instances, so nothing to create and no scene may
+// place it; its constants read and refuse a write, its operations run.
+struct Facade {
+    static inline const std::string NAME = "RECORD";
+    static inline int calls = 0;
+    static void Touch() { ++calls; }
+};
+
+TEST(RegistryStatic, FacadeHasConstantsAndOperationsButNoInstances) {
+    Registry registry;
+    registry.RegisterStatic<Facade>("Facade").Constant("NAME", &Facade::NAME).Op("Touch", &Facade::Touch);
+    std::string error;
+    Value v;
+    ASSERT_TRUE(registry.GetStatic("Facade", "NAME", v, error)) << error;
+    EXPECT_EQ(v.AsString(), "RECORD");
+    EXPECT_FALSE(registry.SetStatic("Facade", "NAME", Value("OTHER"), error));
+    EXPECT_THAT(error, HasSubstr("Facade.NAME is a constant"));
+    EXPECT_EQ(Facade::NAME, "RECORD");
+    Facade::calls = 0;
+    ASSERT_TRUE(registry.CallStatic("Facade", "Touch", {}, error)) << error;
+    EXPECT_EQ(Facade::calls, 1);
+    EXPECT_EQ(registry.Create("Facade"), nullptr);
+    SceneDesc desc;
+    EXPECT_FALSE(ParseSceneFile(R"({"objects": [{"name": "A", "components": [{"type": "Facade"}]}]})",
+                                "s.json", registry, desc, error));
+    EXPECT_THAT(error, HasSubstr("/components/0/type"));
+    EXPECT_THAT(error, HasSubstr("'Facade' is static"));
 }
 
 // `enabled` is every type's, not a field a type registers: it reads the
