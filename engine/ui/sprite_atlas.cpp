@@ -377,6 +377,12 @@ std::vector<Entry> Catalogue(const Font* bold) {
                      d = Union(d, Segment(p, {0, 8}, {0, 36}, 7));
                      return Union(d, Polygon(p, {{0, 60}, {-22, 32}, {22, 32}}));
                  })});
+    e.push_back({"icon_cloud", 128, 128, 0, icon([](vec2 p) {
+                     float d = Circle(p - vec2(-26, -8), 24);
+                     d = Union(d, Circle(p - vec2(8, 10), 32));
+                     d = Union(d, Circle(p - vec2(36, -10), 20));
+                     return Union(d, RoundBox(p - vec2(4, -20), {46, 14}, 8));
+                 })});
     return e;
 }
 

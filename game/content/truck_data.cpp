@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -129,6 +130,13 @@ bool ParseTruck(const std::string& text, const std::string& file, TruckData& out
     return true;
 }
 
+namespace {
+// Truck files are loaded ahead on the resource workers; the screens ask for
+// their names on the main thread.
+std::mutex displayNamesMutex;
+std::map<std::string, std::string> displayNames;
+}  // namespace
+
 bool LoadTruckFile(const std::string& path, TruckData& out, std::string& error) {
     std::string text;
     if (!eng::ReadDataFile(path, text, error)) return false;
@@ -139,7 +147,15 @@ bool LoadTruckFile(const std::string& path, TruckData& out, std::string& error) 
             eng::DataError(path, "/name", "\"" + out.name + "\" differs from the file name \"" + stem + "\"");
         return false;
     }
+    const std::lock_guard lock(displayNamesMutex);
+    displayNames[out.name] = out.displayName;
     return true;
+}
+
+std::string TruckDisplayName(const std::string& name) {
+    const std::lock_guard lock(displayNamesMutex);
+    const auto it = displayNames.find(name);
+    return it == displayNames.end() ? name : it->second;
 }
 
 std::vector<TruckData> LoadFleet(const std::string& directory, std::vector<std::string>& errors) {

@@ -88,6 +88,10 @@ struct TruckData {
 bool ParseTruck(const std::string& text, const std::string& file, TruckData& out, std::string& error);
 bool LoadTruckFile(const std::string& path, TruckData& out, std::string& error);
 
+// What the showroom calls the truck of resource name `name`: the display name
+// of its file as last loaded, or the resource name itself before that.
+std::string TruckDisplayName(const std::string& name);
+
 // Every truck file of a folder, ordered by id. Bad files are refused with their
 // line in `errors`; ids must then still run 0, 1, 2, ... without gaps.
 std::vector<TruckData> LoadFleet(const std::string& directory, std::vector<std::string>& errors);

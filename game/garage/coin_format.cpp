@@ -15,3 +15,7 @@ std::string FormatCoins(long long amount) {
     }
     return amount < 0 ? "-" + out : out;
 }
+
+std::string FormatCoinBalance(long long amount) {
+    return amount == 0 ? "0" : FormatCoins(amount);
+}

@@ -7,9 +7,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
+#include "game/content/truck_data.h"
 #include "game/garage/gui_purchase_button.h"
 #include "game/garage/paid_mode_control.h"
 #include "game/level/truck/level_car_loader.h"
+#include "game/services/cloud_api.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 #include "game/state/scene_loader.h"
@@ -58,6 +60,15 @@ void Garage::Start() {
     Invoke("InvokeStart", loadingDelay);
     Show(GameGuiParent, true);
     if (GameState::GetInt(keys::FIN) == 0) GameState::SetInt(keys::FIN, 1);
+}
+
+// New cloud data may own the shown truck now.
+void Garage::OnEnable() {
+    cloudRefresh_ = CloudAPI::OnRefreshCloud.Connect([this] { InitPriceButtons(carIndex); });
+}
+
+void Garage::OnDisable() {
+    cloudRefresh_ = {};
 }
 
 void Garage::OnDestroy() {
@@ -116,6 +127,7 @@ void Garage::DrawScane() {
         InitPriceButtons(i);
         SceneLoader::active_car = CarName(i);
         game::SetLabel(levelBonusLB, "+" + std::to_string(At(levelBonus, i, 0)));
+        game::SetLabel(carNameLB, TruckDisplayName(CarName(i)));
     }
     Show(leftButton, carIndex > 0);
     Show(rightButton, carIndex + 1 < carCount());
@@ -247,6 +259,7 @@ void Garage::Register(eng::Registry& registry) {
         .Field("Page_04", &Garage::Page_04)
         .Field("Page_05", &Garage::Page_05)
         .Field("levelBonusLB", &Garage::levelBonusLB)
+        .Field("carNameLB", &Garage::carNameLB)
         .Field("rightButton", &Garage::rightButton)
         .Field("leftButton", &Garage::leftButton)
         .Field("purchaseButton", &Garage::purchaseButton)

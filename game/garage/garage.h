@@ -31,10 +31,13 @@ class Garage : public eng::Component {
     eng::ObjectRef GameGuiParent;
     eng::ObjectRef Page_01, Page_02, Page_03, Page_04, Page_05;
     eng::ObjectRef levelBonusLB;
+    eng::ObjectRef carNameLB;  // the shown truck's name, as the showroom calls it
     eng::ObjectRef rightButton, leftButton, purchaseButton, startButton;
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void InvokeStart();
@@ -70,4 +73,5 @@ class Garage : public eng::Component {
     void ShowCar(int index, bool on);
     void Fade(const eng::ObjectRef& page, float alpha);
     bool warnedDefault_ = false;
+    eng::ScopedConnection cloudRefresh_;
 };

@@ -12,7 +12,7 @@ void GUICoinLabel::Update() {
 }
 
 void GUICoinLabel::Refresh(int coins) {
-    if (auto* label = gameObject().GetComponent<eng::Label>()) label->text = FormatCoins(coins);
+    if (auto* label = gameObject().GetComponent<eng::Label>()) label->text = FormatCoinBalance(coins);
 }
 
 void GUICoinLabel::Register(eng::Registry& registry) {

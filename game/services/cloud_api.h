@@ -27,8 +27,10 @@ class CloudAPI {
     static inline const std::string LAST_UPDATE = "LAST_UPDATE";
     static inline const std::string MYDEVICES = "MYDEVICES";
 
-    // Raised when new cloud data has arrived (never, here); screens redraw on it.
+    // Raised when new cloud data has arrived; screens redraw on it. No cloud
+    // service raises it here: RefreshCloud is what one would call.
     static inline eng::Event<CloudAPI> OnRefreshCloud;
+    static void RefreshCloud() { OnRefreshCloud.Raise(); }
 
     static void SyncData() {}
     static void Sync_Levels() {}
@@ -43,15 +45,20 @@ class CloudAPI {
     static std::string _ConvertSplitString(const std::optional<std::vector<std::string>>& items);
     // The non-empty pieces between colons, in order; no text is an empty list.
     static std::vector<std::string> _ConvertList(const std::optional<std::string>& text);
+
+    // Under its own name, for scripts: the field names as constants, the
+    // valid mark, the sync entry points and the refresh.
+    static void Register(eng::Registry& registry);
 };
 
-// The cloud dialog: its sync button waits three seconds and closes it.
+// The cloud dialog: its sync button waits three seconds and closes it. The
+// garage's cloud button opens it.
 class CloudPopup : public eng::Component {
   public:
     eng::ObjectRef bodyPanel, user_name, last_update, titleLB, buttonCollider, buttonSprite, waitIcon;
     glm::vec4 waitColor{0.6f, 0.6f, 0.6f, 1.0f};
 
-    void OpenPopup() {}
+    void OpenPopup();
     void ClosePopup();
     void ClickSyncCloud();
     void InvokeEndSync();

@@ -30,6 +30,7 @@ void RegisterServiceTypes(eng::Registry& registry) {
     GUIMiniUpdateSystem::Register(registry);
     WbReadLocation::Register(registry);
     WbReport::Register(registry);
+    CloudAPI::Register(registry);
     CloudPopup::Register(registry);
     MyReviewManager::Register(registry);
     GUIRateUsPopup::Register(registry);

@@ -39,6 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CoinCase{2147483647, "2,147,483,647"},
                       CoinCase{-9223372036854775807LL - 1, "-9,223,372,036,854,775,808"}));
 
+// A purse groups the same way; only the empty one differs from a price tag.
+TEST(CoinBalance, ReadsZeroAndGroupsTheRest) {
+    EXPECT_EQ(FormatCoinBalance(0), "0");
+    EXPECT_EQ(FormatCoinBalance(50000), "50,000");
+    EXPECT_EQ(FormatCoinBalance(-1200), "-1,200");
+}
+
 // An untuned truck must drive bit for bit as built: the default sliders map
 // exactly onto the authored wheels, for every truck of the fleet.
 TEST_F(TruckWorld, DefaultTuningGivesExactlyTheAuthoredWheels) {
