@@ -1,7 +1,9 @@
 // Level load time against the number of props, headless: a level file with
 // N rocks and trees along a long straight route, built the way a level
 // scene builds it (its builder wakes in the live scene and makes every prop
-// there), plus the first frame. The time per prop should stay flat as N grows.
+// there), plus the first frame. The time per prop should stay flat as N grows,
+// spread along the route or all stacked at one spot. Then the cost of a frame
+// of a level with 1,600 props standing still beside a truck driving past.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,7 +17,9 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/draw_list.h"
 #include "game/level/assembly/level_builder.h"
+#include "game/level/truck/level_car_loader.h"
 
 namespace {
 
@@ -25,15 +29,17 @@ const char* const kKinds[] = {"tree", "rock", "log"};
 
 // A level as long as its props need: one every 2 m of a straight route,
 // alternating sides, so a bigger level is a longer one of the same density.
-std::string LevelText(int props) {
+// Stacked: every prop at one spot, their colliders all overlapping.
+std::string LevelText(int props, bool stacked = false) {
     const float length = 40.0f + 2.0f * static_cast<float>(props);
     std::string text = R"({"name": "Props", "route": [[0, 0], [0, )" + std::to_string(length) +
                        R"(]], "terrain": {"margin": 30, "cell": 4},
   "props": [)";
     for (int i = 0; i < props; ++i) {
         char line[160];
-        const float at = 20.0f + 2.0f * static_cast<float>(i);
-        const float offset = (i % 2 == 0 ? 1.0f : -1.0f) * (12.0f + static_cast<float>(i % 7) * 2.0f);
+        const float at = stacked ? 20.0f : 20.0f + 2.0f * static_cast<float>(i);
+        const float offset =
+            stacked ? 12.0f : (i % 2 == 0 ? 1.0f : -1.0f) * (12.0f + static_cast<float>(i % 7) * 2.0f);
         std::snprintf(line, sizeof line, R"(%s{"kind": "%s", "at": %.2f, "offset": %.1f, "size": 0.8})",
                       i == 0 ? "" : ",\n    ", kKinds[i % 3], at, offset);
         text += line;
@@ -43,10 +49,11 @@ std::string LevelText(int props) {
 
 void BM_LoadLevelWithProps(benchmark::State& state) {
     const int props = static_cast<int>(state.range(0));
-    const fs::path folder = fs::temp_directory_path() /
-                            ("offroad_props_" + std::to_string(getpid()) + "_" + std::to_string(props));
+    const bool stacked = state.range(1) != 0;
+    const fs::path folder = fs::temp_directory_path() / ("offroad_props_" + std::to_string(getpid()) + "_" +
+                                                         std::to_string(props) + (stacked ? "_stacked" : ""));
     fs::create_directories(folder);
-    std::ofstream(folder / "props.json") << LevelText(props);
+    std::ofstream(folder / "props.json") << LevelText(props, stacked);
     eng::Options options;
     options.headless = true;
     options.fresh = true;
@@ -84,11 +91,61 @@ void BM_LoadLevelWithProps(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_LoadLevelWithProps)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
+    ->ArgNames({"props", "stacked"})
+    ->Args({5000, 0})
+    ->Args({10000, 0})
+    ->Args({20000, 0})
+    ->Args({10000, 1})
+    ->Args({20000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// One frame of a level with 1,600 props that never move and a truck rolling
+// down the route past them: logic, physics and the draw lists. What the props
+// cost is what this frame costs over an empty level's.
+void BM_LevelFrameWithProps(benchmark::State& state) {
+    const int props = static_cast<int>(state.range(0));
+    const fs::path folder = fs::temp_directory_path() /
+                            ("offroad_props_frame_" + std::to_string(getpid()) + "_" + std::to_string(props));
+    fs::create_directories(folder);
+    std::ofstream(folder / "props.json") << LevelText(props);
+    eng::Options options;
+    options.headless = true;
+    options.fresh = true;
+    auto app = MakeGameApp(options);
+    eng::log::SetPrinting(false);
+    const std::string savedFolder = LevelBuilder::LevelFolder();
+    LevelBuilder::SetLevelFolder(folder.string());
+    if (!app || !app->world().LoadSceneNow("Boot")) {
+        state.SkipWithError("the game does not start");
+    } else {
+        eng::World& world = app->world();
+        eng::ObjectRef level = world.CreateDetached("Level");
+        level->AddComponent<LevelBuilder>()->file = "props";
+        world.Spawn(level);
+        app->Frame();
+        eng::ObjectRef truck =
+            SpawnTruck(world, "Jeep_03", glm::vec3(0.0f, 2.0f, 10.0f), glm::quat(1, 0, 0, 0));
+        if (!level->GetComponent<LevelBuilder>()->built() || !truck) {
+            state.SkipWithError("the level did not build");
+        } else {
+            for (int i = 0; i < 60; ++i)
+                app->Frame();
+            eng::FrameData frame;
+            for (auto _ : state) {
+                app->Frame();
+                eng::BuildFrame(world, 1280, 720, frame);
+                benchmark::DoNotOptimize(frame.cameras.data());
+            }
+            state.counters["props"] = props;
+        }
+    }
+    app.reset();
+    eng::log::SetPrinting(true);
+    LevelBuilder::SetLevelFolder(savedFolder);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_LevelFrameWithProps)->Arg(0)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

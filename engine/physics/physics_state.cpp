@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/check.h"
 #include "engine/core/world.h"
@@ -107,6 +108,98 @@ bool ChainUnchanged(const ColliderRecord& rec) {
         o = o->parent();
     }
     return o == nullptr;
+}
+
+// --- StaticBroadphase ----------------------------------------------------------------
+
+namespace {
+
+// Hands Bullet's pair cache each leaf of the moving tree that a new static overlaps.
+struct PairWithNew : btDbvt::ICollide {
+    btDbvtBroadphase* broadphase;
+    btDbvtProxy* proxy;
+    PairWithNew(btDbvtBroadphase* b, btDbvtProxy* p) : broadphase(b), proxy(p) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* pa = static_cast<btDbvtProxy*>(leaf->data);
+        btDbvtProxy* pb = proxy;
+        if (pa == pb) return;
+        if (pa > pb) std::swap(pa, pb);
+        broadphase->m_paircache->addOverlappingPair(pa, pb);
+        ++broadphase->m_newpairs;
+    }
+};
+
+}  // namespace
+
+btBroadphaseProxy* StaticBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                 int shapeType, void* userPtr, int collisionFilterGroup,
+                                                 int collisionFilterMask, btDispatcher* dispatcher) {
+    const auto* object = static_cast<const btCollisionObject*>(userPtr);
+    if (!object || !(object->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT))
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                             collisionFilterMask, dispatcher);
+    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+        btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    proxy->m_uniqueId = ++m_gid;
+    // The leaf and the node above it are made as btDbvt makes its own, so it frees them alike.
+    btDbvt& fixed = m_sets[FIXED_SET];
+    auto* leaf = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    leaf->volume = volume;
+    leaf->parent = nullptr;
+    leaf->childs[1] = nullptr;
+    leaf->data = proxy;
+    if (!fixed.m_root) {
+        fixed.m_root = leaf;
+    } else {
+        auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        node->parent = nullptr;
+        Merge(fixed.m_root->volume, volume, node->volume);
+        node->childs[0] = fixed.m_root;
+        node->childs[1] = leaf;
+        fixed.m_root->parent = node;
+        leaf->parent = node;
+        fixed.m_root = node;
+    }
+    ++fixed.m_leaves;
+    ++joined_;
+    proxy->leaf = leaf;
+    // In the fixed stage: Bullet moves it back to the moving tree when it is moved.
+    proxy->stage = STAGECOUNT;
+    proxy->links[0] = nullptr;
+    proxy->links[1] = m_stageRoots[STAGECOUNT];
+    if (m_stageRoots[STAGECOUNT]) m_stageRoots[STAGECOUNT]->links[0] = proxy;
+    m_stageRoots[STAGECOUNT] = proxy;
+    if (!m_deferedcollide) {
+        PairWithNew collide(this, proxy);
+        m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, volume, collide);
+    }
+    return proxy;
+}
+
+void StaticBroadphase::Settle() {
+    if (joined_ == 0) return;
+    joined_ = 0;
+    // Small groups at the bottom: Bullet's bottom-up pass is cubic in their size.
+    m_sets[FIXED_SET].optimizeTopDown(8);
+}
+
+void StaticBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    Settle();
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void StaticBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                               btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                               const btVector3& aabbMax) {
+    Settle();
+    btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+}
+
+void StaticBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                btBroadphaseAabbCallback& callback) {
+    Settle();
+    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
 }
 
 // --- PhysicsState --------------------------------------------------------------------

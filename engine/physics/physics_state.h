@@ -91,6 +91,28 @@ struct PendingEvent {
     PairContact pair;
 };
 
+// Bullet's broadphase, with static objects put straight into its fixed tree.
+// Bullet would insert each into the moving tree and search it for overlaps,
+// which for thousands of props at one spot is a search of all against all,
+// only for the filter to refuse every static pair it finds. Here a static is
+// paired only with the moving tree, and a batch of them joins the fixed tree
+// at its root; the tree is rebuilt balanced once, before it is next searched.
+struct StaticBroadphase : btDbvtBroadphase {
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    // Balances the fixed tree after statics joined it.
+    void Settle();
+
+  private:
+    int joined_ = 0;  // statics put at the fixed tree's root since it was last balanced
+};
+
 struct PhysicsState {
     explicit PhysicsState(PhysicsWorld& owner);
     ~PhysicsState();
@@ -98,7 +120,7 @@ struct PhysicsState {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    StaticBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     struct Filter : btOverlapFilterCallback {
@@ -116,6 +138,7 @@ struct PhysicsState {
     std::vector<WheelCollider*> wheelList;
     std::vector<BodyRecord*> bodyList;
     std::vector<ColliderRecord*> followers;  // triggers carried by a body
+    std::vector<ColliderRecord*> statics;    // standalone colliders of no body, in id order
     bool listsDirty = true;
     uint64_t version = 1;  // bumped whenever bodies, colliders or wheels come or go
     void RefreshLists();

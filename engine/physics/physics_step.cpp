@@ -45,11 +45,13 @@ void PhysicsState::PreStep() {
             filterDirty = true;
         }
     }
-    for (auto& [id, rec] : colliderRecords)
-        if (rec->object && (rec->collider->gameObject().layer & 31) != rec->proxy.layer) {
-            rec->proxy.layer = rec->collider->gameObject().layer & 31;
-            filterDirty = true;
-        }
+    if (listsDirty) RefreshLists();
+    for (const auto* list : {&statics, &followers})
+        for (ColliderRecord* rec : *list)
+            if ((rec->collider->gameObject().layer & 31) != rec->proxy.layer) {
+                rec->proxy.layer = rec->collider->gameObject().layer & 31;
+                filterDirty = true;
+            }
     Sync();
 
     for (auto& [id, rec] : bodies) {
@@ -70,8 +72,8 @@ void PhysicsState::PreStep() {
         rec->stepVel = body.getLinearVelocity();
         rec->stepAngVel = body.getAngularVelocity();
     }
-    for (auto& [id, rec] : colliderRecords) {
-        if (!rec->object || rec->owner) continue;
+    if (listsDirty) RefreshLists();
+    for (ColliderRecord* rec : statics) {
         if (ChainUnchanged(*rec)) continue;
         glm::vec3 pos, scale;
         glm::quat rot;

@@ -117,6 +117,9 @@ void PhysicsState::BuildStandalone(ColliderRecord& rec) {
         rec.localToBody = rec.owner->body ? rec.owner->body->getWorldTransform().inverse() * t : t;
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Asleep, Bullet leaves its bounds alone each sub-step; the pre-step
+        // updates them itself on the steps the collider was moved.
+        rec.object->setActivationState(ISLAND_SLEEPING);
     }
     rec.object->setCollisionFlags(flags);
     rec.proxy = ObjectProxy{};
@@ -316,8 +319,9 @@ void PhysicsState::RefreshLists() {
     for (auto& [id, rec] : bodies)
         bodyList.push_back(rec.get());
     followers.clear();
+    statics.clear();
     for (auto& [id, rec] : colliderRecords)
-        if (rec->object && rec->owner) followers.push_back(rec.get());
+        if (rec->object) (rec->owner ? followers : statics).push_back(rec.get());
     listsDirty = false;
 }
 
