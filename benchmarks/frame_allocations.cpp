@@ -23,16 +23,23 @@
 
 namespace {
 
+// Only the main loop's thread counts: loaders and services allocate on theirs
+// whenever their work comes in, in no frame in particular.
 std::atomic<uint64_t> g_allocations{0};
+thread_local bool g_frameThread = false;
+
+void Count() {
+    if (g_frameThread) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -50,11 +57,11 @@ void* operator new[](std::size_t size) {
     return Allocate(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
@@ -89,6 +96,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 }
 
 int main(int argc, char** argv) {
+    g_frameThread = true;
     int frames = 300, only = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -137,7 +145,8 @@ int main(int argc, char** argv) {
     }
     eng::log::SetPrinting(true);
     app.reset();
-    std::printf("heap allocations per frame, worst level (%d): %.1f (goal <= %.0f) %s\n", worstLevel, worst,
-                kBudget, worst <= kBudget ? "met" : "NOT MET");
+    std::printf(
+        "heap allocations per frame on the main loop's thread, worst level (%d): %.1f (goal <= %.0f) %s\n",
+        worstLevel, worst, kBudget, worst <= kBudget ? "met" : "NOT MET");
     return 0;
 }

@@ -26,10 +26,54 @@ glm::vec3 PointVelocity(const BodyRecord* rec, const btVector3& p) {
     return bt::V(rec->stepVel + rec->stepAngVel.cross(r));
 }
 
+// The slot of `key` among the first `count` of `list`, kept in key order: the
+// first free slot moved into place when the key is new.
+PairContact& SlotOf(std::vector<PairContact>& list, size_t& count, const std::pair<uint64_t, uint64_t>& key,
+                    bool& fresh) {
+    const auto used = list.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto it = std::lower_bound(
+        list.begin(), used, key,
+        [](const PairContact& p, const std::pair<uint64_t, uint64_t>& k) { return p.key < k; });
+    fresh = it == used || it->key != key;
+    if (!fresh) return *it;
+    const auto at = it - list.begin();
+    if (count == list.size()) list.emplace_back();
+    std::rotate(list.begin() + at, list.begin() + static_cast<std::ptrdiff_t>(count),
+                list.begin() + static_cast<std::ptrdiff_t>(count) + 1);
+    ++count;
+    PairContact& pc = list[static_cast<size_t>(at)];
+    pc.key = key;
+    pc.trigger = false;
+    pc.points.clear();
+    pc.relVelocityBA = glm::vec3(0.0f);
+    pc.impulseOnA = glm::vec3(0.0f);
+    return pc;
+}
+
+void CopyPair(PairContact& to, const PairContact& from, bool points) {
+    to.key = from.key;
+    to.a = from.a;
+    to.b = from.b;
+    to.trigger = from.trigger;
+    to.relVelocityBA = from.relVelocityBA;
+    to.impulseOnA = from.impulseOnA;
+    if (points)
+        to.points.assign(from.points.begin(), from.points.end());
+    else
+        to.points.clear();
+}
+
 }  // namespace
 
+PendingEvent& PhysicsState::NewEvent(PairEvent kind) {
+    if (pendingCount == pending.size()) pending.emplace_back();
+    PendingEvent& e = pending[pendingCount++];
+    e.kind = kind;
+    return e;
+}
+
 void PhysicsState::CollectPairs() {
-    std::map<std::pair<uint64_t, uint64_t>, PairContact> now;
+    seenCount = 0;
     const int n = dispatcher.getNumManifolds();
     for (int m = 0; m < n; ++m) {
         const btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
@@ -48,8 +92,8 @@ void PhysicsState::CollectPairs() {
             const bool swap = c0->id() > c1->id();
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            auto [it, fresh] = now.try_emplace({a->id(), b->id()});
-            PairContact& pc = it->second;
+            bool fresh = false;
+            PairContact& pc = SlotOf(seen, seenCount, {a->id(), b->id()}, fresh);
             if (fresh) {
                 pc.a = std::static_pointer_cast<Collider>(a->shared_from_this());
                 pc.b = std::static_pointer_cast<Collider>(b->shared_from_this());
@@ -70,39 +114,50 @@ void PhysicsState::CollectPairs() {
             pc.impulseOnA += cp.normal * pt.getAppliedImpulse();
         }
     }
-    for (auto it = pairs.begin(); it != pairs.end(); ++it)
-        if (!now.count(it->first)) {
-            PendingEvent e{PairEvent::Exit, std::move(it->second)};
-            e.pair.points.clear();
-            pending.push_back(std::move(e));
-        }
-    for (auto& [key, pc] : now) {
-        // Only the event needs the points: a kept pair reports none when it exits.
-        std::vector<ContactPoint> points = std::move(pc.points);
-        pc.points.clear();
-        pending.push_back({pairs.count(key) ? PairEvent::Stay : PairEvent::Enter, pc});
-        pending.back().pair.points = std::move(points);
+    // Both lists are in key order: the pairs gone first, then the pairs seen.
+    // Only the event needs the points: a kept pair reports none when it exits.
+    size_t j = 0;
+    for (size_t i = 0; i < pairCount; ++i) {
+        while (j < seenCount && seen[j].key < pairs[i].key)
+            ++j;
+        if (j < seenCount && seen[j].key == pairs[i].key) continue;
+        CopyPair(NewEvent(PairEvent::Exit).pair, pairs[i], false);
     }
-    pairs = std::move(now);
+    j = 0;
+    for (size_t i = 0; i < seenCount; ++i) {
+        while (j < pairCount && pairs[j].key < seen[i].key)
+            ++j;
+        const bool kept = j < pairCount && pairs[j].key == seen[i].key;
+        CopyPair(NewEvent(kept ? PairEvent::Stay : PairEvent::Enter).pair, seen[i], true);
+    }
+    std::swap(pairs, seen);
+    std::swap(pairCount, seenCount);
+    for (size_t i = 0; i < seenCount; ++i) {
+        seen[i].a.reset();
+        seen[i].b.reset();
+    }
+    seenCount = 0;
 }
 
 namespace {
 
+// `list` holds a copy of the components while they hear it: a callback may add components.
 template <class Call>
-void DeliverTo(GameObject& target, const Call& call) {
+void DeliverTo(GameObject& target, std::vector<std::shared_ptr<Component>>& list, const Call& call) {
     if (!target.alive() || !target.activeInHierarchy()) return;
-    const auto list = target.components();  // a callback may add components
+    list = target.components();
     for (const auto& c : list)
         if (c->alive() && c->enabled()) call(*c);
+    list.clear();
 }
 
 // The objects that hear about a collider: its own and its rigid body's.
 template <class Call>
-void DeliverToSide(Collider& self, const Call& call) {
+void DeliverToSide(Collider& self, std::vector<std::shared_ptr<Component>>& list, const Call& call) {
     GameObject& own = self.gameObject();
-    DeliverTo(own, call);
+    DeliverTo(own, list, call);
     if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own)
-        DeliverTo(rb->gameObject(), call);
+        DeliverTo(rb->gameObject(), list, call);
 }
 
 // Indexed by PairEvent.
@@ -112,43 +167,49 @@ constexpr void (Component::*kTriggerCalls[])(Collider&) = {
 constexpr void (Component::*kCollisionCalls[])(const Collision&) = {
     &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
 
-Collision MakeCollision(const PairContact& pc, bool fromA) {
-    Collision c;
+void FillCollision(Collision& c, const PairContact& pc, bool fromA) {
     Collider& other = fromA ? *pc.b : *pc.a;
     c.collider = &other;
     c.rigidbody = other.attachedRigidbody();
     c.gameObject = &other.gameObject();
     c.relativeVelocity = fromA ? pc.relVelocityBA : -pc.relVelocityBA;
     c.impulse = fromA ? pc.impulseOnA : -pc.impulseOnA;
-    c.contacts = pc.points;
+    c.contacts.assign(pc.points.begin(), pc.points.end());
     if (!fromA)
         for (auto& p : c.contacts) {
             std::swap(p.thisCollider, p.otherCollider);
             p.normal = -p.normal;
         }
-    return c;
 }
 
 }  // namespace
 
 void PhysicsWorld::DeliverCallbacks() {
     ENG_ASSERT_THREAD(thread_, "PhysicsWorld::DeliverCallbacks");
-    std::vector<PendingEvent> events = std::move(state_->pending);
-    state_->pending.clear();
-    for (const PendingEvent& e : events) {
-        const PairContact& pc = e.pair;
-        const auto kind = static_cast<size_t>(e.kind);
+    PhysicsState& s = *state_;
+    // Events a callback causes (a collider destroyed) go to the other list, for the next delivery.
+    std::swap(s.pending, s.delivering);
+    const size_t count = s.pendingCount;
+    s.pendingCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const PairContact& pc = s.delivering[i].pair;
+        const auto kind = static_cast<size_t>(s.delivering[i].kind);
         for (int side = 0; side < 2; ++side) {
             Collider& self = side == 0 ? *pc.a : *pc.b;
             Collider& other = side == 0 ? *pc.b : *pc.a;
             if (!self.alive()) continue;  // a destroyed collider hears nothing more
             if (pc.trigger) {
-                DeliverToSide(self, [&](Component& c) { (c.*kTriggerCalls[kind])(other); });
+                DeliverToSide(self, s.listeners, [&](Component& c) { (c.*kTriggerCalls[kind])(other); });
             } else {
-                const Collision col = MakeCollision(pc, side == 0);
-                DeliverToSide(self, [&](Component& c) { (c.*kCollisionCalls[kind])(col); });
+                FillCollision(s.collision, pc, side == 0);
+                const Collision& col = s.collision;
+                DeliverToSide(self, s.listeners, [&](Component& c) { (c.*kCollisionCalls[kind])(col); });
             }
         }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        s.delivering[i].pair.a.reset();
+        s.delivering[i].pair.b.reset();
     }
 }
 

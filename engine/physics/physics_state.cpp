@@ -318,15 +318,25 @@ void PhysicsState::RemoveCollider(Collider& c) {
 }
 
 void PhysicsState::DropPairsOf(uint64_t colliderId) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->first.first == colliderId || it->first.second == colliderId) {
-            PendingEvent e{PairEvent::Exit, std::move(it->second)};
-            e.pair.points.clear();
-            pending.push_back(std::move(e));
-            it = pairs.erase(it);
-        } else {
-            ++it;
+    for (size_t i = 0; i < pairCount;) {
+        PairContact& pc = pairs[i];
+        if (pc.key.first != colliderId && pc.key.second != colliderId) {
+            ++i;
+            continue;
         }
+        PendingEvent& e = NewEvent(PairEvent::Exit);
+        e.pair.key = pc.key;
+        e.pair.a = std::move(pc.a);
+        e.pair.b = std::move(pc.b);
+        e.pair.trigger = pc.trigger;
+        e.pair.relVelocityBA = pc.relVelocityBA;
+        e.pair.impulseOnA = pc.impulseOnA;
+        e.pair.points.clear();
+        // The slot goes to the free end, the rest keep their order.
+        std::rotate(pairs.begin() + static_cast<std::ptrdiff_t>(i),
+                    pairs.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    pairs.begin() + static_cast<std::ptrdiff_t>(pairCount));
+        --pairCount;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics_types.h"
@@ -16,6 +17,7 @@
 namespace eng {
 
 class Collider;
+class Component;
 class Joint;
 class PhysicsWorld;
 class Rigidbody;
@@ -77,6 +79,7 @@ struct BodyRecord {
 
 // One contact pair seen this step, keyed by collider ids (low id first).
 struct PairContact {
+    std::pair<uint64_t, uint64_t> key{0, 0};
     std::shared_ptr<Collider> a, b;
     bool trigger = false;
     std::vector<ContactPoint> points;  // seen from a
@@ -145,8 +148,19 @@ struct PhysicsState {
     bool structureDirty = true;
     bool filterDirty = false;
 
-    std::map<std::pair<uint64_t, uint64_t>, PairContact> pairs;  // touching after the last step
-    std::vector<PendingEvent> pending;                           // delivered next
+    // The lists below are slots reused from step to step, so that a step of
+    // the same contacts as the last one allocates nothing: a list's first
+    // `...Count` slots are in use, the rest keep their points' capacity.
+    std::vector<PairContact> pairs;  // touching after the last step, by key
+    size_t pairCount = 0;
+    std::vector<PairContact> seen;  // being collected, by key
+    size_t seenCount = 0;
+    std::vector<PendingEvent> pending;  // delivered next
+    size_t pendingCount = 0;
+    std::vector<PendingEvent> delivering;  // being delivered
+    std::vector<std::shared_ptr<Component>> listeners;
+    Collision collision;  // what one side hears
+    PendingEvent& NewEvent(PairEvent kind);
 
     // --- registration (from components) ---
     void AddCollider(Collider& c);
