@@ -31,16 +31,18 @@ struct SettingRange {
     double lo, hi;
 };
 constexpr SettingRange kRanges[] = {
-    {"/window/width", 160, 16384},       // pixels
-    {"/window/height", 120, 16384},      // pixels
-    {"/window/fpsCap", 0, 1000},         // frames a second, 0 = uncapped
-    {"/window/dpi", 0, 2000},            // dots per inch, 0 = as the platform says
-    {"/ads/fillRate", 0, 1},             // share of ad requests filled
-    {"/ads/loadDelay", 0, 60},           // s
-    {"/ads/length", 0, 120},             // s, how long a shown ad holds the world
-    {"/controls/tiltDeadZone", 0, 0.5},  // g either side of level that the tilt steers nothing
-    {"/web/connectTimeout", 0.1, 120},   // s
-    {"/web/totalTimeout", 0.1, 600},     // s
+    {"/window/width", 160, 16384},              // pixels
+    {"/window/height", 120, 16384},             // pixels
+    {"/window/fpsCap", 0, 1000},                // frames a second, 0 = uncapped
+    {"/window/dpi", 0, 2000},                   // dots per inch, 0 = as the platform says
+    {"/ads/fillRate", 0, 1},                    // share of ad requests filled
+    {"/ads/loadDelay", 0, 60},                  // s
+    {"/ads/length", 0, 120},                    // s, how long a shown ad holds the world
+    {"/ads/interstitialMinInterval", 0, 3600},  // s from one interstitial's close to the next
+    {"/ads/interstitialAfterLevels", 0, 1000},  // levels finished before the first interstitial
+    {"/controls/tiltDeadZone", 0, 0.5},         // g either side of level that the tilt steers nothing
+    {"/web/connectTimeout", 0.1, 120},          // s
+    {"/web/totalTimeout", 0.1, 600},            // s
 };
 
 const SettingRange* RangeOf(const std::string& place) {

@@ -1,11 +1,16 @@
 #include "game/services/pelmar_ads_manager.h"
 
+#include <string>
+
+#include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/sdk/platform.h"
 #include "game/common/scene_objects.h"
 #include "game/services/reward_dispatch.h"
+#include "game/state/game_state.h"
+#include "game/state/keys.h"
 
 namespace {
 void Log(const std::string& text) {
@@ -22,6 +27,11 @@ void PelmarAdsManager::Awake() {
     if (AdsKey.empty())
         if (auto* platform = world().service<eng::sdk::Platform>()) AdsKey = platform->config.adsKey;
     appKey = AdsKey;
+    if (const auto* settings = world().service<eng::Settings>()) {
+        interstitialMinInterval =
+            static_cast<float>(settings->GetNumber("ads.interstitialMinInterval", interstitialMinInterval));
+        interstitialAfterLevels = settings->GetInt("ads.interstitialAfterLevels", interstitialAfterLevels);
+    }
     if (instance && instance->alive() && instance.get() != this) {
         world().Destroy(gameObject());  // the scene was loaded again: the first manager stays
         return;
@@ -69,6 +79,7 @@ void PelmarAdsManager::Start() {
     };
     l.interstitialClosed = with([](PelmarAdsManager& me) {
         Log("PelmarAdsManager --> Callback: InterstitialAdClosedEvent()");
+        me.lastClosedAt_ = me.world().time().unscaledTime();
         if (auto* n = me.Network()) n->LoadInterstitial();
     });
     l.rewardedAvailabilityChanged = with([](PelmarAdsManager& me, bool available) {
@@ -117,7 +128,33 @@ void PelmarAdsManager::destroyBannerAd() {
     _isBannerAvailable = false;
 }
 
+// One line for a request the cap keeps back; it asks for nothing, so no
+// interstitial turns up later on its account either.
+bool PelmarAdsManager::HeldBack() {
+    const int finished = GameState::GetInt(keys::Review);
+    if (finished < interstitialAfterLevels) {
+        Log("Inter AD held back: " + std::to_string(finished) + " of " +
+            std::to_string(interstitialAfterLevels) + " levels finished");
+        return true;
+    }
+    if (lastClosedAt_ >= 0.0) {
+        const double since = world().time().unscaledTime() - lastClosedAt_;
+        if (since < interstitialMinInterval) {
+            Log("Inter AD held back: " + std::to_string(static_cast<int>(since)) +
+                " s since the last one closed, " + std::to_string(static_cast<int>(interstitialMinInterval)) +
+                " s apart at least");
+            return true;
+        }
+    }
+    return false;
+}
+
 void PelmarAdsManager::showInterstitialAd() {
+    if (HeldBack()) return;
+    RunInterstitialSequence();
+}
+
+void PelmarAdsManager::RunInterstitialSequence() {
     Log("Inter AD ca2");
     Log("Inter AD ca4");
     auto* ads = Network();
@@ -136,7 +173,7 @@ void PelmarAdsManager::showInterstitialAd() {
 void PelmarAdsManager::OnInterstitialReady() {
     Log("PelmarAdsManager --> Callback: InterstitialAdReadyEvent()");
     if (!_isInterstitialRequested) return;
-    if (world().time().unscaledTime() - requestedAt_ <= deferredShowWindow) showInterstitialAd();
+    if (world().time().unscaledTime() - requestedAt_ <= deferredShowWindow) RunInterstitialSequence();
     _isInterstitialRequested = false;
 }
 
@@ -161,6 +198,8 @@ void PelmarAdsManager::Register(eng::Registry& registry) {
         .Field("_isInterstitialRequested", &PelmarAdsManager::_isInterstitialRequested)
         .Field("_isRewardedAvailable", &PelmarAdsManager::_isRewardedAvailable)
         .Field("deferredShowWindow", &PelmarAdsManager::deferredShowWindow)
+        .Field("interstitialMinInterval", &PelmarAdsManager::interstitialMinInterval)
+        .Field("interstitialAfterLevels", &PelmarAdsManager::interstitialAfterLevels)
         .Static("appKey", &PelmarAdsManager::appKey)
         .Op("showBannerAd", &PelmarAdsManager::showBannerAd)
         .Op("hideBannerAd", &PelmarAdsManager::hideBannerAd)

@@ -29,6 +29,13 @@ class PelmarAdsManager : public eng::Component {
     // (seconds of real time): later the player is driving, and an ad then
     // would be forced on them mid-drive.
     float deferredShowWindow = 3.0f;
+    // The frequency cap ("ads.interstitialMinInterval", "ads.interstitialAfterLevels"
+    // in the settings, which ship 90 s and 1): a request sooner than this
+    // after the last interstitial closed (real seconds), or before the player
+    // has finished this many levels, shows nothing. 0 and 0: every request
+    // runs the sequence.
+    float interstitialMinInterval = 0.0f;
+    int interstitialAfterLevels = 0;
 
     void Awake() override;
     void Start() override;
@@ -44,7 +51,10 @@ class PelmarAdsManager : public eng::Component {
     static void Register(eng::Registry& registry);
 
   private:
-    double requestedAt_ = 0.0;  // real time of the request that found none ready
+    double requestedAt_ = 0.0;    // real time of the request that found none ready
+    double lastClosedAt_ = -1.0;  // real time the last interstitial closed; < 0: none yet this run
+    bool HeldBack();
+    void RunInterstitialSequence();
     eng::sdk::AdNetwork* Network() const;
     void OnInitCompleted();
     void OnInterstitialReady();

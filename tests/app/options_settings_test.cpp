@@ -164,6 +164,12 @@ const OutOfRange kOutOfRange[] = {
     {"FillRateOverOne", R"({"ads": {"fillRate": 1.5}})", "ads.fillRate", "0 .. 1"},
     {"AdLengthForEver", R"({"ads": {"length": 1e308}})", "ads.length", "0 .. 120"},
     {"LoadDelayNegative", R"({"ads": {"loadDelay": -0.5}})", "ads.loadDelay", "0 .. 60"},
+    {"AdIntervalNegative", R"({"ads": {"interstitialMinInterval": -90}})", "ads.interstitialMinInterval",
+     "0 .. 3600"},
+    {"AdIntervalForEver", R"({"ads": {"interstitialMinInterval": 1e308}})", "ads.interstitialMinInterval",
+     "0 .. 3600"},
+    {"AdLevelsNegative", R"({"ads": {"interstitialAfterLevels": -1}})", "ads.interstitialAfterLevels",
+     "0 .. 1000"},
     {"ConnectTimeoutZero", R"({"web": {"connectTimeout": 0}})", "web.connectTimeout", "0.1 .. 120"},
     {"TotalTimeoutHuge", R"({"web": {"totalTimeout": 1e9}})", "web.totalTimeout", "0.1 .. 600"},
 };

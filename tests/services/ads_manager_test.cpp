@@ -101,6 +101,27 @@ TEST_F(AdsManagerTest, ALateFillIsNotForcedOnAPlayerWhoDrivesOn) {
     EXPECT_TRUE(platform_.ads.IsInterstitialReady());  // kept for the next request
 }
 
+TEST_F(AdsManagerTest, ARequestTooSoonAfterACloseAsksForNothing) {
+    manager_->interstitialMinInterval = 90.0f;
+    Frames(40);
+    manager_->showInterstitialAd();  // the first of the run: nothing closed yet to count from
+    Frames(90);
+    ASSERT_EQ(log_.Count("InterstitialAdClosedEvent()"), 1u);
+    Frames(40);
+    ASSERT_TRUE(platform_.ads.IsInterstitialReady());
+    manager_->showInterstitialAd();
+    EXPECT_EQ(Lines("Inter AD held back").size(), 1u);
+    EXPECT_EQ(log_.Count("Inter AD ca2"), 1u);
+    EXPECT_FALSE(manager_->_isInterstitialRequested);
+    Frames(60);
+    EXPECT_EQ(log_.Count("InterstitialAdShowSucceededEvent()"), 1u);
+    EXPECT_TRUE(platform_.ads.IsInterstitialReady());  // still there for a request the cap lets by
+    Frames(90 * 60);
+    manager_->showInterstitialAd();
+    EXPECT_EQ(log_.Count("InterstitialAdShowSucceededEvent()"), 2u);
+    EXPECT_EQ(Lines("Inter AD held back").size(), 1u);
+}
+
 TEST_F(AdsManagerTest, ACopyInAReloadedSceneRemovesItself) {
     Frames(1);
     auto again = world_.CreateDetached("Services");
