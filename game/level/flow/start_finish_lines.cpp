@@ -40,9 +40,11 @@ void FinishDedect::AskForReview() {
 }
 
 // Shown a level object, its finish line comes alive: the interstitial comes
-// at the start of each level.
+// at the start of each level. The showroom's demonstration drive has a line
+// too, enabled each time the menu opens; that is no level start, and an ad
+// there would greet every visit to the menu.
 void FinishDedect::OnEnable() {
-    ShowInterstitial();
+    if (world().activeSceneName() != scenes::Main) ShowInterstitial();
     eventon = false;
 }
 
