@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -18,12 +19,18 @@ namespace eng {
 
 // The kinds of value a registered field can hold; the scene loader checks
 // authored JSON against them before it builds anything.
-enum class Kind { Bool, Int, Float, String, Vec3, Color, Object, ComponentRef, List, BindingList };
+enum class Kind { Bool, Int, Float, String, Vec3, Color, Object, ComponentRef, List, BindingList, Record };
 
 struct KindInfo {
+    KindInfo() = default;
+    KindInfo(Kind k, std::type_index c = typeid(void), std::shared_ptr<KindInfo> e = nullptr)
+        : kind(k), component(c), element(std::move(e)) {}
+
     Kind kind = Kind::Int;
     std::type_index component = typeid(void);  // ComponentRef: the referenced type (void = any)
     std::shared_ptr<KindInfo> element;         // List: the element kind
+    // Record: each member's name and kind, in declared order.
+    std::vector<std::pair<std::string, std::shared_ptr<KindInfo>>> members;
 };
 
 template <class T, class = void>
@@ -166,12 +173,89 @@ struct FieldTraits<std::vector<T>> {
         for (size_t i = 0; i < tmp.size(); ++i) {
             T e{};
             if (!FieldTraits<T>::Set(v.AsList()[i], e, err))
-                return err = "[" + std::to_string(i) + "] " + err, false;
+                return err = "[" + std::to_string(i) + "]" + (err.starts_with('.') ? "" : " ") + err, false;
             tmp[i] = std::move(e);
         }
         out = std::move(tmp);
         return true;
     }
+};
+
+// A value record: a struct a field holds by value, written in scene files as
+// a JSON object and read by scripts member by member (`@Garage.carList[2].price`).
+// A struct becomes one by naming its members:
+//
+//   template <> struct eng::RecordTraits<Garage::carObjGroup> {
+//       static constexpr auto members = std::make_tuple(eng::Member("car", &Garage::carObjGroup::car), ...);
+//   };
+//
+// A member left out where a record is written keeps its value.
+template <class T>
+struct RecordTraits;
+
+template <class T, class F>
+struct RecordMember {
+    const char* name;
+    F T::*member;
+};
+template <class T, class F>
+constexpr RecordMember<T, F> Member(const char* name, F T::*member) {
+    return {name, member};
+}
+
+template <class T>
+struct FieldTraits<T, std::void_t<decltype(RecordTraits<T>::members)>> {
+    static KindInfo Info() {
+        KindInfo k{Kind::Record, typeid(void), nullptr};
+        std::apply(
+            [&](const auto&... m) {
+                (k.members.emplace_back(
+                     m.name, std::make_shared<KindInfo>(FieldTraits<MemberType<decltype(m)>>::Info())),
+                 ...);
+            },
+            RecordTraits<T>::members);
+        return k;
+    }
+    static Value Get(const T& v) {
+        Value::Record r;
+        std::apply(
+            [&](const auto&... m) {
+                (r.push_back({m.name, FieldTraits<MemberType<decltype(m)>>::Get(v.*(m.member))}), ...);
+            },
+            RecordTraits<T>::members);
+        return Value(std::move(r));
+    }
+    static bool Set(const Value& v, T& out, std::string& err) {
+        if (!v.IsRecord()) return err = "expects a record {..}, got " + v.ToString(), false;
+        T tmp = out;
+        for (const Value::Member& given : v.AsRecord()) {
+            bool known = false, ok = true;
+            std::apply(
+                [&](const auto&... m) {
+                    ((given.name == m.name
+                          ? (known = true, ok = ok && (FieldTraits<MemberType<decltype(m)>>::Set(
+                                                           given.value, tmp.*(m.member), err) ||
+                                                       (err = "." + given.name + " " + err, false)))
+                          : false),
+                     ...);
+                },
+                RecordTraits<T>::members);
+            if (!known) return err = "has no member '" + given.name + "'", false;
+            if (!ok) return false;
+        }
+        out = std::move(tmp);
+        return true;
+    }
+
+  private:
+    template <class M>
+    struct MemberOf;
+    template <class U, class F>
+    struct MemberOf<RecordMember<U, F>> {
+        using type = F;
+    };
+    template <class M>
+    using MemberType = typename MemberOf<std::decay_t<M>>::type;
 };
 
 // Binding lists are written whole from scene files; scripts read them as a count.

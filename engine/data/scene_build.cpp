@@ -69,6 +69,13 @@ Value ToValue(const json& v, const KindInfo& kind, const Resolver& r, const Regi
                 l.push_back(ToValue(e, *kind.element, r, registry, self));
             return Value(std::move(l));
         }
+        case Kind::Record: {
+            // Only what the file gives: the members it leaves out keep their values.
+            Value::Record rec;
+            for (const auto& [name, member] : kind.members)
+                if (v.contains(name)) rec.push_back({name, ToValue(v[name], *member, r, registry, self)});
+            return Value(std::move(rec));
+        }
         case Kind::BindingList:
             break;
     }

@@ -1,5 +1,6 @@
 #include "engine/data/scene_file.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <set>
@@ -195,6 +196,20 @@ class Parser {
                 for (size_t i = 0; i < v.size(); ++i)
                     CheckShape(v[i], *kind.element, place + "/" + std::to_string(i), depth + 1);
                 break;
+            case Kind::Record: {
+                expect(v.is_object(), "a record {..}");
+                std::vector<std::string> names;
+                for (const auto& [name, _] : kind.members)
+                    names.push_back(name);
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    const auto m = std::find_if(kind.members.begin(), kind.members.end(),
+                                                [&](const auto& e) { return e.first == it.key(); });
+                    if (m == kind.members.end())
+                        Fail(JsonPath(place, it.key()), "unknown member" + DidYouMean(it.key(), names));
+                    CheckShape(*it, *m->second, JsonPath(place, it.key()), depth + 1);
+                }
+                break;
+            }
             case Kind::BindingList:
                 expect(v.is_array(), "a list of {object, component, operation}");
                 for (size_t i = 0; i < v.size(); ++i)
@@ -298,6 +313,9 @@ class Parser {
         } else if (kind.kind == Kind::List) {
             for (size_t i = 0; i < v.size(); ++i)
                 CheckRefs(v[i], *kind.element, place + "/" + std::to_string(i), self);
+        } else if (kind.kind == Kind::Record) {
+            for (const auto& [name, member] : kind.members)
+                if (v.contains(name)) CheckRefs(v[name], *member, JsonPath(place, name), self);
         } else if (kind.kind == Kind::BindingList) {
             for (size_t i = 0; i < v.size(); ++i) {
                 const std::string path = v[i]["object"].get<std::string>();

@@ -41,6 +41,13 @@ const std::string& Value::AsString() const {
     return empty;
 }
 
+const Value* Value::Find(const std::string& member) const {
+    if (!IsRecord()) return nullptr;
+    for (const Member& m : AsRecord())
+        if (m.name == member) return &m.value;
+    return nullptr;
+}
+
 std::shared_ptr<GameObject> Value::ObjectOf() const {
     if (IsObject()) return AsObject();
     if (IsComponent() && AsComponent()) return AsComponent()->gameObject().shared_from_this();
@@ -65,6 +72,8 @@ const char* Value::KindName() const {
             return "component";
         case 7:
             return "list";
+        case 8:
+            return "record";
     }
     return "?";
 }
@@ -103,6 +112,13 @@ std::string Value::ToString() const {
             for (size_t i = 0; i < l.size(); ++i)
                 s += (i ? ", " : "") + l[i].ToString();
             return s + "]";
+        }
+        case 8: {
+            std::string s = "{";
+            const Record& r = AsRecord();
+            for (size_t i = 0; i < r.size(); ++i)
+                s += (i ? ", " : "") + r[i].name + ": " + r[i].value.ToString();
+            return s + "}";
         }
     }
     return "?";

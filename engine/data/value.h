@@ -16,8 +16,12 @@ class Component;
 class Value {
   public:
     using List = std::vector<Value>;
+    // A value record: named members in their declared order (a struct a
+    // field holds by value, such as one entry of a list of trucks).
+    struct Member;
+    using Record = std::vector<Member>;
     using Storage = std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<GameObject>,
-                                 std::shared_ptr<Component>, std::shared_ptr<List>>;
+                                 std::shared_ptr<Component>, std::shared_ptr<List>, std::shared_ptr<Record>>;
 
     Value() = default;
     Value(bool b) : v_(b) {}
@@ -29,6 +33,7 @@ class Value {
     Value(std::shared_ptr<GameObject> o) : v_(std::move(o)) {}
     Value(std::shared_ptr<Component> c) : v_(std::move(c)) {}
     Value(List l) : v_(std::make_shared<List>(std::move(l))) {}
+    Value(Record r);
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
     bool IsBool() const { return std::holds_alternative<bool>(v_); }
@@ -39,6 +44,7 @@ class Value {
     bool IsObject() const { return std::holds_alternative<std::shared_ptr<GameObject>>(v_); }
     bool IsComponent() const { return std::holds_alternative<std::shared_ptr<Component>>(v_); }
     bool IsList() const { return std::holds_alternative<std::shared_ptr<List>>(v_); }
+    bool IsRecord() const { return std::holds_alternative<std::shared_ptr<Record>>(v_); }
 
     bool AsBool() const;
     int AsInt() const;
@@ -47,13 +53,17 @@ class Value {
     const std::shared_ptr<GameObject>& AsObject() const { return std::get<std::shared_ptr<GameObject>>(v_); }
     const std::shared_ptr<Component>& AsComponent() const { return std::get<std::shared_ptr<Component>>(v_); }
     const List& AsList() const { return *std::get<std::shared_ptr<List>>(v_); }
+    const Record& AsRecord() const { return *std::get<std::shared_ptr<Record>>(v_); }
+    // A record's member by name; null when this is no record or has no such member.
+    const Value* Find(const std::string& member) const;
 
     // The object a value stands for: the object itself, or a component's object.
     std::shared_ptr<GameObject> ObjectOf() const;
 
-    // "int", "float", "bool", "string", "object", "component", "list", "null".
+    // "int", "float", "bool", "string", "object", "component", "list", "record", "null".
     const char* KindName() const;
-    // Human-readable form for failure messages: 3, 0.25, "text", /Path/To/Object, Type@/Path, [..]
+    // Human-readable form for failure messages: 3, 0.25, "text", /Path/To/Object, Type@/Path, [..],
+    // {name: .., other: ..}
     std::string ToString() const;
 
     const Storage& storage() const { return v_; }
@@ -61,5 +71,12 @@ class Value {
   private:
     Storage v_;
 };
+
+struct Value::Member {
+    std::string name;
+    Value value;
+};
+
+inline Value::Value(Record r) : v_(std::make_shared<Record>(std::move(r))) {}
 
 }  // namespace eng

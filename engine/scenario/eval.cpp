@@ -1,5 +1,7 @@
 #include "engine/scenario/eval.h"
 
+#include <algorithm>
+
 #include "engine/data/suggest.h"
 #include "engine/scenario/compare.h"
 
@@ -56,6 +58,14 @@ std::string NotAnAxis(const std::string& text, const Value& list, const std::str
            ", not a 3-vector: it has no '." + name + "' (index it: " + text + "[0])";
 }
 
+// Why `.name` is no member of the record `record` found at `text`.
+std::string NotAMember(const std::string& text, const Value& record, const std::string& name) {
+    std::vector<std::string> names;
+    for (const Value::Member& m : record.AsRecord())
+        names.push_back(m.name);
+    return text + " has no member '" + name + "'" + DidYouMean(name, names);
+}
+
 }  // namespace
 
 Outcome Evaluator::Instances(const Reference& ref, std::vector<Value>& out) const {
@@ -101,6 +111,14 @@ Outcome Evaluator::Root(const Reference& ref, Value& out) const {
 Outcome Evaluator::Follow(const Step& step, Value& out, std::string& text) const {
     if (out.IsNull()) return Outcome::Missing(text + " is null");
     if (step.kind == Step::Kind::Field) {
+        if (out.IsRecord()) {
+            const Value* member = out.Find(step.name);
+            if (!member) return Outcome::Error(NotAMember(text, out, step.name));
+            Value next = *member;
+            out = std::move(next);
+            text += "." + step.name;
+            return {};
+        }
         if (out.IsList()) {
             const int axis = AxisOf(step.name);
             if (axis < 0 || !IsVec3(out)) return Outcome::Error(NotAnAxis(text, out, step.name));
@@ -173,7 +191,7 @@ Outcome Evaluator::Locate(const Reference& ref, Place& place) const {
     for (size_t i = first; i <= last; ++i) {
         const Step& step = ref.steps[i];
         if (cur.IsNull()) return Outcome::Missing(text + " is null");
-        const bool isField = step.kind == Step::Kind::Field && !cur.IsList();
+        const bool isField = step.kind == Step::Kind::Field && !cur.IsList() && !cur.IsRecord();
         if (isField) {
             field = i;
             place.holder = cur;
@@ -193,11 +211,35 @@ Outcome Evaluator::Replaced(const Place& place, const Value& value, Value& out) 
     if (place.inner.empty()) return out = value, Outcome{};
     // Down the links, a copy of each list on the way; then back up, each copy
     // taking the one below it.
-    std::vector<std::pair<Value::List, size_t>> copies;
+    // A record on the way is copied the same way, its member standing in
+    // for the list item.
+    struct Copy {
+        Value::List list;
+        Value::Record record;
+        bool isRecord = false;
+        size_t at = 0;
+    };
+    std::vector<Copy> copies;
     Value cur = place.fieldValue;
     std::string text = place.text;
     for (const Step& step : place.inner) {
         if (cur.IsNull()) return Outcome::Error(text + " is null");
+        if (cur.IsRecord()) {
+            if (step.kind != Step::Kind::Field)
+                return Outcome::Error(text + " is a record " + cur.ToString() + ", not a list");
+            Copy c;
+            c.isRecord = true;
+            c.record = cur.AsRecord();
+            const auto it = std::find_if(c.record.begin(), c.record.end(),
+                                         [&](const Value::Member& m) { return m.name == step.name; });
+            if (it == c.record.end()) return Outcome::Error(NotAMember(text, cur, step.name));
+            c.at = static_cast<size_t>(it - c.record.begin());
+            text += "." + step.name;
+            Value next = it->value;
+            copies.push_back(std::move(c));
+            cur = std::move(next);
+            continue;
+        }
         if (!cur.IsList())
             return Outcome::Error(text + " is " + cur.KindName() + " " + cur.ToString() + ", not a list");
         size_t at = 0;
@@ -215,16 +257,24 @@ Outcome Evaluator::Replaced(const Place& place, const Value& value, Value& out) 
                                       std::to_string(cur.AsList().size()) + " items)");
             text += "[" + std::to_string(step.index) + "]";
         }
-        copies.emplace_back(cur.AsList(), at);
-        Value next = copies.back().first[at];
+        Copy c;
+        c.list = cur.AsList();
+        c.at = at;
+        Value next = c.list[at];
+        copies.push_back(std::move(c));
         cur = std::move(next);
     }
     // An axis stays a float, so the vector still reads as one.
-    const bool axis = place.inner.back().kind == Step::Kind::Field;
+    const bool axis = place.inner.back().kind == Step::Kind::Field && !copies.back().isRecord;
     out = axis ? Value(value.AsNumber()) : value;
     for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
-        it->first[it->second] = std::move(out);
-        out = Value(std::move(it->first));
+        if (it->isRecord) {
+            it->record[it->at].value = std::move(out);
+            out = Value(std::move(it->record));
+        } else {
+            it->list[it->at] = std::move(out);
+            out = Value(std::move(it->list));
+        }
     }
     return {};
 }

@@ -107,6 +107,81 @@ TEST_F(RegistryTest, StaticsAreReadAndWrittenByTypeName) {
     EXPECT_THAT(error, HasSubstr("'Recordr' is not registered (did you mean 'Recorder'?)"));
 }
 
+// Value records: a struct held by value, written in a scene as a JSON object
+// (members left out keep their values), read and written member by member.
+struct Stall {
+    ObjectRef car;
+    int price = 5;
+    float height = 0.0f;
+};
+
+class Showroom : public Component {
+  public:
+    std::vector<Stall> stalls;
+};
+
+}  // namespace
+}  // namespace eng::test
+
+template <>
+struct eng::RecordTraits<eng::test::Stall> {
+    static constexpr auto members = std::make_tuple(eng::Member("car", &eng::test::Stall::car),
+                                                    eng::Member("price", &eng::test::Stall::price),
+                                                    eng::Member("height", &eng::test::Stall::height));
+};
+
+namespace eng::test {
+namespace {
+
+class RecordTest : public WorldTest {
+  protected:
+    RecordTest() { registry.Register<Showroom>("Showroom").Field("stalls", &Showroom::stalls); }
+};
+
+TEST_F(RecordTest, SceneWritesRecordsAndFieldsReadThemByMember) {
+    AddScene("R", R"({"objects": [
+      {"name": "Truck"},
+      {"name": "Room", "components": [{"type": "Showroom",
+        "stalls": [{"car": "Truck", "price": 400}, {"height": 1.5}]}]}]})");
+    Load("R");
+    auto* room = world.FindObjectOfType<Showroom>();
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->stalls.size(), 2u);
+    EXPECT_EQ(room->stalls[0].car->name, "Truck");
+    EXPECT_EQ(room->stalls[0].price, 400);
+    EXPECT_EQ(room->stalls[1].price, 5);  // left out: the default stands
+    EXPECT_FLOAT_EQ(room->stalls[1].height, 1.5f);
+
+    std::string error;
+    Value v;
+    ASSERT_TRUE(registry.GetField(*room, "stalls", v, error)) << error;
+    ASSERT_TRUE(v.AsList()[0].IsRecord());
+    EXPECT_EQ(v.AsList()[0].Find("price")->AsInt(), 400);
+    EXPECT_EQ(v.AsList()[1].ToString(), "{car: null, price: 5, height: 1.5}");
+
+    Value::List stalls = v.AsList();
+    stalls[1] = Value(Value::Record{{"price", Value("free")}});
+    EXPECT_FALSE(registry.SetField(*room, "stalls", Value(stalls), error));
+    EXPECT_THAT(error, HasSubstr("Showroom.stalls [1].price expects an int"));
+    stalls[1] = Value(Value::Record{{"prise", Value(3)}});
+    EXPECT_FALSE(registry.SetField(*room, "stalls", Value(stalls), error));
+    EXPECT_THAT(error, HasSubstr("has no member 'prise'"));
+    EXPECT_EQ(room->stalls[1].price, 5);
+}
+
+TEST_F(RecordTest, SceneFileRefusesAnUnknownMemberOrAMissingObject) {
+    SceneDesc desc;
+    std::string error;
+    EXPECT_FALSE(ParseSceneFile(
+        R"({"objects": [{"name": "Room", "components": [{"type": "Showroom", "stalls": [{"prise": 1}]}]}]})",
+        "s.json", registry, desc, error));
+    EXPECT_THAT(error, HasSubstr("stalls/0/prise: unknown member (did you mean 'price'?)"));
+    EXPECT_FALSE(ParseSceneFile(
+        R"({"objects": [{"name": "Room", "components": [{"type": "Showroom", "stalls": [{"car": "Nowhere"}]}]}]})",
+        "s.json", registry, desc, error));
+    EXPECT_THAT(error, HasSubstr("stalls/0/car: no object at path \"Nowhere\""));
+}
+
 // A static facade: no instances, so nothing to create and no scene may
 // place it; its constants read and refuse a write, its operations run.
 struct Facade {
