@@ -19,6 +19,14 @@
 
 using game::Show;
 
+template <>
+struct eng::RecordTraits<Garage::carObjGroup> {
+    static constexpr auto members = std::make_tuple(eng::Member("car", &Garage::carObjGroup::car),
+                                                    eng::Member("shadow", &Garage::carObjGroup::shadow),
+                                                    eng::Member("price", &Garage::carObjGroup::price),
+                                                    eng::Member("startY", &Garage::carObjGroup::startY));
+};
+
 namespace {
 
 template <class T>
@@ -31,16 +39,28 @@ T At(const std::vector<T>& list, int i, T fallback) {
 // The trucks stand still on the turntable: kinematic, so the floor never
 // rocks them and no wheel spins.
 void Garage::Awake() {
-    cars.clear();
-    for (const std::string& name : trucks) {
-        eng::ObjectRef car = SpawnTruck(world(), name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-        if (car) {
-            if (turntable) car->SetParent(turntable.get(), false);
-            if (auto* body = car->GetComponent<eng::Rigidbody>()) body->isKinematic = true;
-            car->SetActive(false);
+    for (const carObjGroup& entry : carList) {
+        if (!entry.car) continue;
+        if (entry.car->childCount() == 0) {
+            eng::ObjectRef truck =
+                SpawnTruck(world(), entry.car->name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            if (truck) {
+                truck->SetParent(entry.car.get(), false);
+                if (auto* body = truck->GetComponent<eng::Rigidbody>()) body->isKinematic = true;
+            }
         }
-        cars.push_back(car);
+        entry.car->SetActive(false);
     }
+}
+
+void Garage::carObjGroup::OnOff(bool on) const {
+    Show(car, on);
+    Show(shadow, on);
+    SetStartPos();
+}
+
+void Garage::carObjGroup::SetStartPos() const {
+    if (car) car->transform().localPosition.y = startY;
 }
 
 void Garage::Start() {
@@ -72,8 +92,7 @@ void Garage::OnDisable() {
 }
 
 void Garage::OnDestroy() {
-    cars.clear();
-    shadows.clear();
+    carList.clear();
 }
 
 bool Garage::Owned(int index) const {
@@ -81,22 +100,16 @@ bool Garage::Owned(int index) const {
 }
 
 int Garage::Price(int index) const {
-    return At(prices, index, 0);
+    return At(carList, index, carObjGroup{}).price;
 }
 
 std::string Garage::CarName(int index) const {
-    const eng::ObjectRef car = At(cars, index, eng::ObjectRef{});
-    return car ? car->name : At(trucks, index, std::string());
+    const eng::ObjectRef car = At(carList, index, carObjGroup{}).car;
+    return car ? car->name : std::string();
 }
 
 void Garage::ShowCar(int index, bool on) {
-    const eng::ObjectRef car = At(cars, index, eng::ObjectRef{});
-    Show(car, on);
-    Show(At(shadows, index, eng::ObjectRef{}), on);
-    if (car) {
-        glm::vec3& p = car->transform().localPosition;
-        p.y = At(startY, index, 0.0f);
-    }
+    if (index >= 0 && index < carCount()) carList[static_cast<size_t>(index)].OnOff(on);
 }
 
 void Garage::InvokeStart() {
@@ -241,12 +254,8 @@ void Garage::ClickHome() {
 
 void Garage::Register(eng::Registry& registry) {
     registry.Register<Garage>("Garage")
-        .Field("trucks", &Garage::trucks)
+        .Field("carList", &Garage::carList)
         .Field("turntable", &Garage::turntable)
-        .Field("cars", &Garage::cars)
-        .Field("shadows", &Garage::shadows)
-        .Field("prices", &Garage::prices)
-        .Field("startY", &Garage::startY)
         .Field("levelBonus", &Garage::levelBonus)
         .Field("defaultCarIndex", &Garage::defaultCarIndex)
         .Field("carIndex", &Garage::carIndex)

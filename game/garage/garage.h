@@ -18,12 +18,21 @@ class Garage : public eng::Component {
   public:
     static inline eng::Event<Garage, std::string> OnChangeCurrentCar;  // the shown truck's resource name
 
-    std::vector<std::string> trucks;            // resource names, in turntable order (truck ids)
-    eng::ObjectRef turntable;                   // where the trucks stand
-    std::vector<eng::ObjectRef> cars, shadows;  // one entry per truck, filled as the garage wakes
-    std::vector<int> prices;                    // coins
-    std::vector<float> startY;                  // height the truck stands at when shown
-    std::vector<int> levelBonus;                // coins a level pays on top with this truck
+    // One truck of the turntable. `car` is the stand named after the truck's
+    // resource; the truck itself is built onto it as the garage wakes.
+    struct carObjGroup {
+        eng::ObjectRef car, shadow;
+        int price = 0;        // coins
+        float startY = 0.0f;  // height the truck stands at when shown
+
+        // Truck and shadow on or off, the truck back at its height either way.
+        void OnOff(bool on) const;
+        void SetStartPos() const;
+    };
+
+    std::vector<carObjGroup> carList;  // in turntable order (truck ids)
+    eng::ObjectRef turntable;          // where the trucks stand
+    std::vector<int> levelBonus;       // coins a level pays on top with this truck
     int defaultCarIndex = 0;
     int carIndex = 0;
     eng::ObjectRef fakeLoading;
@@ -60,7 +69,7 @@ class Garage : public eng::Component {
     void ClickStart();
     void ClickHome();
 
-    int carCount() const { return static_cast<int>(cars.size()); }
+    int carCount() const { return static_cast<int>(carList.size()); }
     // A truck is the player's when bought or priced at nothing.
     bool Owned(int index) const;
     int Price(int index) const;
