@@ -2,8 +2,9 @@
 // heightfield: through the engine (a World frame with the physics layer and
 // its wheel components) beside the same scene stepped directly in Bullet with
 // a hand-written raycast vehicle; then the same with a trailer on a hinge
-// behind every truck, as trailer and tow levels have. Prints the ratios
-// engine / raw at the end.
+// behind every truck, as trailer and tow levels have; then with 1,600 static
+// rocks standing on the field in both, as a level's props do. Prints the
+// ratios engine / raw at the end.
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
@@ -57,6 +58,18 @@ glm::vec3 TruckStart(int i) {
     return {30.0f + 50.0f * float(i % 4), 4.5f, 30.0f + 60.0f * float(i / 4)};
 }
 
+// Static rocks on a 40 x 40 grid 6 m apart, each half sunk into the ground
+// (both scenes place the same ones).
+constexpr int kPropGrid = 40;
+constexpr float kPropSpacing = 6.0f, kPropRadius = 0.4f;
+glm::vec3 PropAt(int i) {
+    const int x = i % kPropGrid, z = i / kPropGrid;
+    const float px = 8.0f + kPropSpacing * float(x) + 3.0f * float(z % 2),
+                pz = 8.0f + kPropSpacing * float(z);
+    const float ground = 1.0f + 0.5f * std::sin(px * 0.05f) + 0.5f * std::cos(pz * 0.07f);
+    return {px, ground, pz};
+}
+
 // A trailer: a box 5 m behind the truck, hitched by a hinge about the
 // vertical at the point halfway between them.
 constexpr float kTrailerMass = 800.0f;
@@ -71,11 +84,16 @@ struct EngineScene {
     std::vector<eng::WheelCollider*> wheels;
     std::vector<eng::Rigidbody*> bodies;
 
-    explicit EngineScene(int trucks, bool trailers = false) {
+    explicit EngineScene(int trucks, bool trailers = false, int props = 0) {
         world.SetPhysics(&physics);
         world.SetService<eng::PhysicsWorld>(&physics);
         auto ground = world.CreateObject("Ground");
         ground->AddComponent<eng::TerrainCollider>()->SetHeights(kSize, kSize, kCell, Heights());
+        for (int i = 0; i < props; ++i) {
+            auto rock = world.CreateObject("Rock", ground.get());
+            rock->transform().localPosition = PropAt(i);
+            rock->AddComponent<eng::SphereCollider>()->radius = kPropRadius;
+        }
         for (int i = 0; i < trucks; ++i) {
             auto root = world.CreateObject("Truck" + std::to_string(i));
             root->transform().localPosition = TruckStart(i);
@@ -163,8 +181,10 @@ struct RawScene {
     std::unique_ptr<btHeightfieldTerrainShape> terrain;
     std::unique_ptr<btCollisionObject> ground;
     std::vector<std::unique_ptr<RawTruck>> trucks;
+    std::unique_ptr<btSphereShape> rock;
+    std::vector<std::unique_ptr<btCollisionObject>> rocks;
 
-    explicit RawScene(int n, bool trailers = false) {
+    explicit RawScene(int n, bool trailers = false, int props = 0) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
         world.setForceUpdateAllAabbs(false);  // as the engine sets it
@@ -179,6 +199,19 @@ struct RawScene {
         ground->setWorldTransform(
             btTransform(btQuaternion::getIdentity(), btVector3(half, (lo + hi) * 0.5f, half)));
         world.addCollisionObject(ground.get());
+        rock = std::make_unique<btSphereShape>(kPropRadius);
+        for (int i = 0; i < props; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(rock.get());
+            const glm::vec3 p = PropAt(i);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            // As a careful Bullet user would: still, so Bullet leaves its bounds alone.
+            o->setActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            rocks.push_back(std::move(o));
+        }
         for (int i = 0; i < n; ++i) {
             auto t = std::make_unique<RawTruck>();
             t->box = std::make_unique<btBoxShape>(btVector3(1.0f, 0.4f, 2.0f));
@@ -336,6 +369,21 @@ void BM_RawBulletStepTrailers(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletStepTrailers)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+void BM_EngineStepProps(benchmark::State& state) {
+    eng::log::SetPrinting(false);
+    EngineScene scene(static_cast<int>(state.range(0)), false, kPropGrid * kPropGrid);
+    for (auto _ : state)
+        scene.Step();
+}
+BENCHMARK(BM_EngineStepProps)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+void BM_RawBulletStepProps(benchmark::State& state) {
+    RawScene scene(static_cast<int>(state.range(0)), false, kPropGrid * kPropGrid);
+    for (auto _ : state)
+        scene.Step();
+}
+BENCHMARK(BM_RawBulletStepProps)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 // Keeps each run's time per step so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -380,7 +428,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* with : {"", "Trailers"})
+    for (const char* with : {"", "Trailers", "Props"})
         for (const char* n : {"1", "8"}) {
             // With --benchmark_repetitions the medians are compared.
             auto find = [&](const std::string& name) {
@@ -390,10 +438,15 @@ int main(int argc, char** argv) {
             const auto e = find(std::string("BM_EngineStep") + with + "/" + n);
             const auto r = find(std::string("BM_RawBulletStep") + with + "/" + n);
             if (e == reporter.perStep.end() || r == reporter.perStep.end() || r->second <= 0) continue;
+            const std::string what = std::string(with) == "Trailers" ? " with trailers on hinges"
+                                     : std::string(with) == "Props"  ? " among 1,600 static rocks"
+                                                                     : "";
+            const double goal = std::string(with) == "Props" ? 1.15 : 1.2;
+            const double ratio = e->second / r->second;
             std::printf(
                 "physics step, %s truck(s)%s: engine %.1f us, raw Bullet %.1f us, ratio %.2fx (goal <= "
-                "1.2x)\n",
-                n, *with ? " with trailers on hinges" : "", e->second, r->second, e->second / r->second);
+                "%.2fx) %s\n",
+                n, what.c_str(), e->second, r->second, ratio, goal, ratio <= goal ? "met" : "NOT MET");
         }
     benchmark::Shutdown();
     return 0;
