@@ -27,9 +27,20 @@ for b in scene_bench prefs_bench physics_bench level_bench challenge_frame_bench
     exit 1
   }
 done
-echo "-- level_props_bench (level load time against the prop count; us_per_prop stays flat when linear)"
-"$dir/benchmarks/level_props_bench" --benchmark_color=false 2>/dev/null | grep -E '^BM_' || {
+echo "-- level_props_bench (level load time against the prop count, spread or stacked at one spot; us_per_prop stays flat when linear; a frame beside 1,600 props)"
+"$dir/benchmarks/level_props_bench" --benchmark_color=false 2>/dev/null | tee "$tmp/props" | grep -E '^BM_' || {
   echo "level_props_bench failed"
+  exit 1
+}
+awk '/^BM_LoadLevelWithProps\/props:10000\/stacked:1/ { ms = $4 }
+     /^BM_LevelFrameWithProps\/1600 / { us = $4 }
+     END {
+       if (ms != "") printf "10,000 props stacked at one spot, load: %s ms CPU (goal <= 1000 ms) %s\n", ms, (ms + 0 <= 1000 ? "met" : "NOT MET")
+       if (us != "") printf "level frame, 1,600 static props: %s us CPU (goal <= 60 us) %s\n", us, (us + 0 <= 60 ? "met" : "NOT MET")
+     }' "$tmp/props"
+echo "-- frame_allocations (heap allocations per frame of every level under the autopilot, main loop's thread)"
+"$dir/benchmarks/frame_allocations" | tail -1 || {
+  echo "frame_allocations failed"
   exit 1
 }
 echo "-- garage_bench (garage and training loads warm, a level frame with a tuned truck)"
