@@ -155,6 +155,23 @@ struct FieldTraits<std::shared_ptr<C>, std::enable_if_t<std::is_base_of_v<Compon
     }
 };
 
+// A component a field points at without holding it (found by its owner, as
+// the wheels under a truck are); read and written as a reference, and cleared
+// by the registry when the component dies.
+template <class C>
+struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static KindInfo Info() { return FieldTraits<std::shared_ptr<C>>::Info(); }
+    static Value Get(C* v) {
+        return v ? Value(std::static_pointer_cast<Component>(v->shared_from_this())) : Value();
+    }
+    static bool Set(const Value& v, C*& out, std::string& err) {
+        std::shared_ptr<C> c;
+        if (!FieldTraits<std::shared_ptr<C>>::Set(v, c, err)) return false;
+        out = c.get();
+        return true;
+    }
+};
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static KindInfo Info() {

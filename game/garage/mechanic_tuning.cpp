@@ -16,6 +16,15 @@
 #include "game/state/scene_loader.h"
 #include "game/state/scene_names.h"
 
+template <>
+struct eng::RecordTraits<MechanicDefault> {
+    static constexpr auto members = std::make_tuple(
+        eng::Member("KEY", &MechanicDefault::KEY), eng::Member("wheelRadius", &MechanicDefault::wheelRadius),
+        eng::Member("wheelOfset", &MechanicDefault::wheelOfset),
+        eng::Member("springLength", &MechanicDefault::springLength),
+        eng::Member("springStrength", &MechanicDefault::springStrength));
+};
+
 namespace {
 
 eng::Slider* SliderOf(const eng::ObjectRef& o) {
@@ -65,10 +74,10 @@ int MechanicTuning::TunedCarId() const {
 void MechanicTuning::checkwheeltuning() {
     eng::log::Info("calling check");
     const int id = TunedCarId();
-    wheelRadius = StoredTuningSlider(keys::WheelRadius(KEY, id), defaultWheelRadius);
-    springLength = StoredTuningSlider(keys::SpringLength(KEY, id), defaultSpringLength);
-    springStrength = StoredTuningSlider(keys::SpringStrength(KEY, id), defaultSpringStrength);
-    wheelOfset = StoredTuningSlider(keys::WheelOfset(KEY, id), defaultWheelOfset);
+    wheelRadius = StoredTuningSlider(keys::WheelRadius(MDefault.KEY, id), MDefault.wheelRadius);
+    springLength = StoredTuningSlider(keys::SpringLength(MDefault.KEY, id), MDefault.springLength);
+    springStrength = StoredTuningSlider(keys::SpringStrength(MDefault.KEY, id), MDefault.springStrength);
+    wheelOfset = StoredTuningSlider(keys::WheelOfset(MDefault.KEY, id), MDefault.wheelOfset);
 }
 
 void MechanicTuning::ApplyRadius() {
@@ -86,32 +95,29 @@ void MechanicTuning::Update() {
 
 void MechanicTuning::SaveSetting() {
     const int id = GameState::GetInt(keys::currentcarid);
-    GameState::SetFloat(keys::WheelRadius(KEY, id), wheelRadius);
-    GameState::SetFloat(keys::SpringLength(KEY, id), springLength);
-    GameState::SetFloat(keys::SpringStrength(KEY, id), springStrength);
-    GameState::SetFloat(keys::WheelOfset(KEY, id), wheelOfset);
+    GameState::SetFloat(keys::WheelRadius(MDefault.KEY, id), wheelRadius);
+    GameState::SetFloat(keys::SpringLength(MDefault.KEY, id), springLength);
+    GameState::SetFloat(keys::SpringStrength(MDefault.KEY, id), springStrength);
+    GameState::SetFloat(keys::WheelOfset(MDefault.KEY, id), wheelOfset);
 }
 
 void MechanicTuning::SetDefaults() {
     eng::log::Info("car id");
     const int id = GameState::GetInt(keys::currentcarid);
-    GameState::SetFloat(keys::WheelRadius(KEY, id), defaultWheelRadius);
-    GameState::SetFloat(keys::SpringLength(KEY, id), defaultSpringLength);
-    GameState::SetFloat(keys::SpringStrength(KEY, id), defaultSpringStrength);
-    GameState::SetFloat(keys::WheelOfset(KEY, id), defaultWheelOfset);
-    wheelRadius = defaultWheelRadius;
-    springLength = defaultSpringLength;
-    springStrength = defaultSpringStrength;
-    wheelOfset = defaultWheelOfset;
+    GameState::SetFloat(keys::WheelRadius(MDefault.KEY, id), MDefault.wheelRadius);
+    GameState::SetFloat(keys::SpringLength(MDefault.KEY, id), MDefault.springLength);
+    GameState::SetFloat(keys::SpringStrength(MDefault.KEY, id), MDefault.springStrength);
+    GameState::SetFloat(keys::WheelOfset(MDefault.KEY, id), MDefault.wheelOfset);
+    wheelRadius = MDefault.wheelRadius;
+    springLength = MDefault.springLength;
+    springStrength = MDefault.springStrength;
+    wheelOfset = MDefault.wheelOfset;
 }
 
 void MechanicTuning::Register(eng::Registry& registry) {
     registry.Register<MechanicTuning>("MechanicTuning")
-        .Field("KEY", &MechanicTuning::KEY)
-        .Field("defaultWheelRadius", &MechanicTuning::defaultWheelRadius)
-        .Field("defaultWheelOfset", &MechanicTuning::defaultWheelOfset)
-        .Field("defaultSpringLength", &MechanicTuning::defaultSpringLength)
-        .Field("defaultSpringStrength", &MechanicTuning::defaultSpringStrength)
+        .Field("MDefault", &MechanicTuning::MDefault)
+        .Field("Wc", &MechanicTuning::Wc)
         .Field("wheelRadius", &MechanicTuning::wheelRadius)
         .Field("minRadius", &MechanicTuning::minRadius)
         .Field("maxRadius", &MechanicTuning::maxRadius)

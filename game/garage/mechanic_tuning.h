@@ -17,12 +17,17 @@ class WheelCollider;
 // Physical value = base + span * slider (the offset has no base); the truck's
 // builder picks base and span so that the default sliders give exactly the
 // authored wheels, so an untuned truck drives as it was built.
+// A truck's default slider values and the prefix of its stored keys.
+struct MechanicDefault {
+    std::string KEY;  // key prefix, e.g. "Jeep03_"
+    float wheelRadius = 0.5f, wheelOfset = 0.0f;
+    float springLength = 0.5f, springStrength = 0.5f;
+};
+
 class MechanicTuning : public eng::Component {
   public:
-    // The truck's defaults and key prefix.
-    std::string KEY;  // key prefix, e.g. "Jeep03_"
-    float defaultWheelRadius = 0.5f, defaultWheelOfset = 0.0f;
-    float defaultSpringLength = 0.5f, defaultSpringStrength = 0.5f;
+    MechanicDefault MDefault;
+    std::vector<eng::WheelCollider*> Wc;  // the wheels below this object, found when it wakes
 
     // Slider values 0..1 and what they map to.
     float wheelRadius = 0.5f, minRadius = 0.3f, maxRadius = 0.2f;                             // m
@@ -54,7 +59,6 @@ class MechanicTuning : public eng::Component {
 
   private:
     void ApplyRadius();
-    std::vector<eng::WheelCollider*> Wc;  // the wheels below this object, found when it wakes
 };
 
 // The tuning screen's panel: four sliders bound to one truck's tuning, a save

@@ -56,7 +56,7 @@ TEST_F(TruckWorld, DefaultTuningGivesExactlyTheAuthoredWheels) {
         ASSERT_TRUE(car);
         auto* tuning = car->FindChild("Wheels")->GetComponent<MechanicTuning>();
         ASSERT_NE(tuning, nullptr);
-        EXPECT_EQ(tuning->KEY, t.tuningKey);
+        EXPECT_EQ(tuning->MDefault.KEY, t.tuningKey);
         ASSERT_EQ(tuning->wheels().size(), static_cast<size_t>(t.wheelCount()));
         Steps(1);
         for (const eng::WheelCollider* w : tuning->wheels()) {
