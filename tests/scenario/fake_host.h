@@ -199,6 +199,14 @@ class FakeHost : public Host {
         events.push_back("Key " + name + (down ? " down" : " up"));
         return true;
     }
+    bool Pad(const std::string& button, bool down, std::string& error) override {
+        if (button == "z") {
+            error = "unknown pad button 'z'";
+            return false;
+        }
+        events.push_back("Pad " + button + (down ? " down" : " up"));
+        return true;
+    }
     bool App(const std::string& event, std::string& /*error*/) override {
         events.push_back("App " + event);
         return true;
