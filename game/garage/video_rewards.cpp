@@ -10,9 +10,16 @@
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
+template <>
+struct eng::RecordTraits<CarData> {
+    static constexpr auto members = std::make_tuple(
+        eng::Member("CarID", &CarData::CarID), eng::Member("RequiredAdsToTry", &CarData::RequiredAdsToTry),
+        eng::Member("RequiredAdsToWinch", &CarData::RequiredAdsToWinch),
+        eng::Member("RequiredAdsToTyre", &CarData::RequiredAdsToTyre));
+};
+
 int CarsDataSO::count() const {
-    return static_cast<int>(
-        std::min({RequiredAdsToTry.size(), RequiredAdsToWinch.size(), RequiredAdsToTyre.size()}));
+    return static_cast<int>(CarsData.size());
 }
 
 std::optional<CarData> CarsDataSO::GetCarData(int index) const {
@@ -20,15 +27,11 @@ std::optional<CarData> CarsDataSO::GetCarData(int index) const {
         eng::log::Error("Cannot get car with index: " + std::to_string(index));
         return std::nullopt;
     }
-    const auto i = static_cast<size_t>(index);
-    return CarData{index, RequiredAdsToTry[i], RequiredAdsToWinch[i], RequiredAdsToTyre[i]};
+    return CarsData[static_cast<size_t>(index)];
 }
 
 void CarsDataSO::Register(eng::Registry& registry) {
-    registry.Register<CarsDataSO>("CarsDataSO")
-        .Field("RequiredAdsToTry", &CarsDataSO::RequiredAdsToTry)
-        .Field("RequiredAdsToWinch", &CarsDataSO::RequiredAdsToWinch)
-        .Field("RequiredAdsToTyre", &CarsDataSO::RequiredAdsToTyre);
+    registry.Register<CarsDataSO>("CarsDataSO").Field("CarsData", &CarsDataSO::CarsData);
 }
 
 void GrantTryStep(int id, const CarsDataSO* data, std::vector<int>& session) {

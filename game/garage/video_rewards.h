@@ -18,11 +18,10 @@ struct CarData {
     int RequiredAdsToTyre = 2;
 };
 
-// The fleet's video prices, entry i for truck i (parallel lists, as the
-// scene carries them; a list shorter than the others ends the records).
+// The fleet's video prices, record i for truck i.
 class CarsDataSO : public eng::Component {
   public:
-    std::vector<int> RequiredAdsToTry, RequiredAdsToWinch, RequiredAdsToTyre;
+    std::vector<CarData> CarsData;
 
     int count() const;
     // The record of truck `index`; none (logged) past the fleet.

@@ -164,9 +164,7 @@ TEST_F(TruckWorld, TryOfATruckWithoutARecordGrantsNothing) {
     EmptyScene();
     eng::ObjectRef holder = world.CreateObject("Data");
     auto data = holder->AddComponent<CarsDataSO>();
-    data->RequiredAdsToTry = {2, 2};
-    data->RequiredAdsToWinch = {2, 2};
-    data->RequiredAdsToTyre = {2};  // the shortest list ends the records
+    data->CarsData = {CarData{0, 2, 2, 2}};  // one record: truck 1 has none
     EXPECT_EQ(data->count(), 1);
     std::vector<int> session;
     GameState::SetInt(keys::TotalCoinsGame, 0);
