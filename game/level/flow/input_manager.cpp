@@ -7,8 +7,8 @@
 #include "engine/data/registry.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
+#include "engine/ui/key_shortcut.h"
 #include "game/common/scene_objects.h"
-#include "game/controls/gui_setting.h"
 #include "game/level/build/pose_animation.h"
 #include "game/level/flow/gui_level_manager.h"
 #include "game/level/truck/level_car_loader.h"
@@ -129,8 +129,9 @@ void InputManager_::ReadKeysAndPad() {
     // A loading panel already leads on; the back key has nothing left to do.
     const bool loading =
         (Loading__ && Loading__->activeInHierarchy()) || (loadingnew && loadingnew->activeInHierarchy());
-    // An open settings window takes the back key itself (its close button).
-    if (back && result && !loading && !GUISetting::AnyOpen(world())) result->Back();
+    // A window over the level (the settings) takes the back key itself, by
+    // its close button.
+    if (back && result && !loading && !eng::KeyShortcut::BackTaken(world())) result->Back();
 }
 
 bool InputManager_::PressFromKeysAndPad(bool driving) {
