@@ -3,101 +3,27 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "game/content/surfaces.h"
 #include "game/level/build/generated_surfaces.h"
 #include "game/level/build/level_data.h"
 #include "game/level/build/level_terrain.h"
 #include "game/level/build/numbered_challenges.h"
+#include "game/level/build/regions.h"
 
 namespace {
-
-// A small deterministic generator: the same seed gives the same level on
-// every machine, whatever the standard library.
-class Dice {
-  public:
-    explicit Dice(uint32_t seed) : s_(seed * 2654435761u + 0x6d2b79f5u) {}
-    float Next() {
-        s_ += 0x6d2b79f5u;
-        uint32_t t = s_;
-        t = (t ^ (t >> 15)) * (t | 1u);
-        t ^= t + (t ^ (t >> 7)) * (t | 61u);
-        return static_cast<float>((t ^ (t >> 14)) & 0xffffffu) / static_cast<float>(0x1000000u);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
-  private:
-    uint32_t s_;
-};
 
 constexpr float kBridgeLength = 18.0f;    // m of deck over a River level's stream
 constexpr float kBridgeDitch = 1.8f;      // m the stream's ditch drops under it
 constexpr float kClearAfterBend = 8.0f;   // m of road after a bend before an obstacle
 constexpr float kClearBeforeBend = 2.0f;  // m an obstacle ends before the next bend
 
-struct Region {
-    const char* name;
-    const char* surface;  // tag of the region's own ground
-    const char* groundTexture;
-    glm::vec4 ground, road, sky;
-};
-
-const Region kRegions[] = {
-    {"Meadow",
-     surface_tag::kGravel,
-     "grass",
-     {0.42f, 0.58f, 0.30f, 1},
-     {0.64f, 0.58f, 0.46f, 1},
-     {0.45f, 0.66f, 0.92f, 1}},
-    {"Dunes",
-     surface_tag::kSand,
-     "sand",
-     {0.86f, 0.74f, 0.50f, 1},
-     {0.80f, 0.68f, 0.46f, 1},
-     {0.55f, 0.72f, 0.95f, 1}},
-    {"Bog",
-     surface_tag::kMud,
-     "mud",
-     {0.36f, 0.38f, 0.24f, 1},
-     {0.42f, 0.34f, 0.24f, 1},
-     {0.58f, 0.64f, 0.66f, 1}},
-    {"River",
-     surface_tag::kWater,
-     "grass",
-     {0.38f, 0.54f, 0.34f, 1},
-     {0.60f, 0.58f, 0.54f, 1},
-     {0.50f, 0.68f, 0.88f, 1}},
-    {"Frost",
-     surface_tag::kMud,
-     "ice",
-     {0.86f, 0.90f, 0.95f, 1},
-     {0.74f, 0.78f, 0.84f, 1},
-     {0.70f, 0.78f, 0.88f, 1}},
-    {"Quarry",
-     surface_tag::kGravel,
-     "gravel",
-     {0.62f, 0.58f, 0.52f, 1},
-     {0.70f, 0.66f, 0.60f, 1},
-     {0.60f, 0.70f, 0.82f, 1}},
-    {"Forest",
-     surface_tag::kMud,
-     "grass",
-     {0.22f, 0.40f, 0.20f, 1},
-     {0.40f, 0.32f, 0.22f, 1},
-     {0.50f, 0.62f, 0.70f, 1}},
-    {"Summit",
-     surface_tag::kGravel,
-     "gravel",
-     {0.55f, 0.55f, 0.58f, 1},
-     {0.62f, 0.60f, 0.58f, 1},
-     {0.38f, 0.58f, 0.92f, 1}},
-};
-
 }  // namespace
 
 LevelData GenerateLevel(uint32_t seed, float difficulty) {
     difficulty = std::clamp(difficulty, 0.0f, 1.0f);
-    Dice dice(seed);
-    const Region& region = kRegions[seed % 8];
+    eng::Random dice(seed);
+    const Region& region = Regions()[seed % Regions().size()];
     LevelData level;
     level.name = std::string(region.name) + " " + std::to_string(seed);
     level.region = region.name;
@@ -164,7 +90,7 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     for (int i = 0; i < patches; ++i) {
         LevelPatch p;
         p.tag =
-            i % 2 == 0 ? region.surface : (dice.Next() < 0.5f ? surface_tag::kSand : surface_tag::kGravel);
+            i % 2 == 0 ? region.surface : (dice.Unit() < 0.5f ? surface_tag::kSand : surface_tag::kGravel);
         p.at = dice.Range(50.0f, level.finish - 40.0f);
         p.length = dice.Range(12.0f, 24.0f);
         p.width = level.roadWidth + 2.0f;
@@ -187,7 +113,7 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     const int obstacles = static_cast<int>(difficulty * 6.0f);
     for (int i = 0; i < obstacles; ++i) {
         LevelProp p;
-        p.kind = dice.Next() < 0.5f ? "log" : "ramp";
+        p.kind = dice.Unit() < 0.5f ? "log" : "ramp";
         p.at = dice.Range(60.0f, level.finish - 30.0f);
         p.size = p.kind == "log" ? 0.15f + 0.1f * difficulty : 0.5f + 0.8f * difficulty;
         p.length = p.kind == "log" ? level.roadWidth - 1.0f : 8.0f;
@@ -207,9 +133,9 @@ LevelData GenerateLevel(uint32_t seed, float difficulty) {
     // Scenery off the road.
     for (int i = 0; i < 24; ++i) {
         LevelProp p;
-        p.kind = dice.Next() < 0.5f ? "tree" : "rock";
+        p.kind = dice.Unit() < 0.5f ? "tree" : "rock";
         p.at = dice.Range(0.0f, distance);
-        const float side = dice.Next() < 0.5f ? -1.0f : 1.0f;
+        const float side = dice.Unit() < 0.5f ? -1.0f : 1.0f;
         p.offset = side * (level.roadWidth * 0.5f + dice.Range(6.0f, 25.0f));
         p.size = dice.Range(0.7f, 1.5f);
         // Where the road bends back, a place beside one leg can be on another.

@@ -4,39 +4,19 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/noise.h"
+
 namespace {
 
 constexpr float kShoulder = 10.0f;   // m over which the road's level gives way to the hills
 constexpr int kMaxSamples = 257;     // per side: a heightfield and a mesh that build quickly
 constexpr float kRimHeight = 14.0f;  // m an open map's land rises at its edge
 
-float Hash(uint32_t seed, int x, int z) {
-    uint32_t h =
-        seed * 0x9e3779b1u ^ static_cast<uint32_t>(x) * 0x85ebca6bu ^ static_cast<uint32_t>(z) * 0xc2b2ae35u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    h *= 0x297a2d39u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffffu);
-}
-
-float ValueNoise(uint32_t seed, float x, float z) {
-    const float fx = std::floor(x), fz = std::floor(z);
-    const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
-    float tx = x - fx, tz = z - fz;
-    tx = tx * tx * (3.0f - 2.0f * tx);
-    tz = tz * tz * (3.0f - 2.0f * tz);
-    const float a = Hash(seed, ix, iz), b = Hash(seed, ix + 1, iz);
-    const float c = Hash(seed, ix, iz + 1), d = Hash(seed, ix + 1, iz + 1);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
-}
-
 // Rolling hills, -1..1 or so: two octaves are enough at a phone's view distance.
 float Hills(const LevelData& level, float x, float z) {
     const float w = level.wavelength;
-    const float n = ValueNoise(level.seed, x / w, z / w) * 0.75f +
-                    ValueNoise(level.seed + 7u, x * 2.0f / w, z * 2.0f / w) * 0.25f;
+    const float n = eng::ValueNoise(level.seed, x / w, z / w) * 0.75f +
+                    eng::ValueNoise(level.seed + 7u, x * 2.0f / w, z * 2.0f / w) * 0.25f;
     return n * 2.0f - 1.0f;
 }
 

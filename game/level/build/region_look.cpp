@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/shape_colliders.h"
@@ -15,46 +16,10 @@
 #include "game/content/surfaces.h"
 #include "game/level/build/level_data.h"
 #include "game/level/build/level_terrain.h"
+#include "game/level/build/regions.h"
 #include "game/level/build/route_path.h"
 
 namespace {
-
-struct RegionLook {
-    const char* region;
-    const char* road;
-    float trees;  // per 100 m of road, both sides
-    float rocks;  // per 100 m of road
-    bool snowy;   // white-tipped crowns
-    bool pines;   // tall narrow crowns rather than broad ones
-};
-
-const RegionLook kLooks[] = {
-    {"Meadow", "dirt", 3.0f, 2.0f, false, false},      {"Dunes", "sand", 0.0f, 4.0f, false, false},
-    {"Bog", "mud_ruts", 8.0f, 1.0f, false, false},     {"River", "gravel", 12.0f, 4.0f, false, false},
-    {"Frost", "snow_packed", 14.0f, 3.0f, true, true}, {"Quarry", "rock", 0.0f, 18.0f, false, false},
-    {"Forest", "dirt", 70.0f, 4.0f, false, true},      {"Summit", "rock", 6.0f, 12.0f, true, true},
-};
-
-const RegionLook* LookOf(const std::string& region) {
-    for (const RegionLook& l : kLooks)
-        if (region == l.region) return &l;
-    return nullptr;
-}
-
-// Its own little sequence from the level's seed: the scenery of a level is
-// the same on every run and never shifts what other random draws give.
-class Scatter {
-  public:
-    explicit Scatter(uint32_t seed) : s_(seed * 747796405u + 2891336453u) {}
-    float Next() {
-        s_ = s_ * 1664525u + 1013904223u;
-        return static_cast<float>(s_ >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
-  private:
-    uint32_t s_;
-};
 
 constexpr float kSolidWithin = 18.0f;  // m from the road: a prop a truck can reach is solid
 const glm::vec4 kBark{0.40f, 0.28f, 0.18f, 1.0f};
@@ -69,16 +34,18 @@ glm::mat4 Place(const glm::vec3& at, float yaw, const glm::vec3& size) {
 
 std::string RoadTexture(const LevelData& level) {
     if (!level.look.roadTexture.empty()) return level.look.roadTexture;
-    const RegionLook* look = LookOf(level.region);
-    return look ? look->road : "dirt";
+    const Region* region = FindRegion(level.region);
+    return region ? region->roadTexture : "dirt";
 }
 
 void AddRegionScenery(eng::World& world, eng::GameObject& level, const LevelData& data,
                       const LevelTerrain& terrain) {
-    const RegionLook* look = LookOf(data.region);
+    const Region* look = FindRegion(data.region);
     if (!look || data.route.size() < 2) return;
     const float length = RouteLength(data);
-    Scatter dice(data.seed ^ 0x9e3779b9u);
+    // Its own sequence from the level's seed: the scenery is the same on every
+    // run and never shifts what the level's other draws give.
+    eng::Random dice(data.seed ^ 0x9e3779b9u, eng::Random::Stepping::Lcg);
     const auto trees = static_cast<int>(length / 100.0f * look->trees);
     const auto rocks = static_cast<int>(length / 100.0f * look->rocks);
     const float reach = std::max(8.0f, data.margin - 4.0f);
@@ -88,7 +55,7 @@ void AddRegionScenery(eng::World& world, eng::GameObject& level, const LevelData
     const glm::vec4 leaves = data.look.ground * 0.55f + glm::vec4(0.02f, 0.10f, 0.02f, 0.45f);
     auto spot = [&](float& x, float& z, float& off) {
         const float at = dice.Range(0.0f, length);
-        off = (dice.Next() < 0.5f ? -1.0f : 1.0f) * dice.Range(clear, reach);
+        off = (dice.Unit() < 0.5f ? -1.0f : 1.0f) * dice.Range(clear, reach);
         const glm::vec2 p = RoutePoint(data, at), d = RouteDirection(data, at);
         const glm::vec2 q = p + glm::vec2(d.y, -d.x) * off;
         x = q.x;
@@ -108,7 +75,7 @@ void AddRegionScenery(eng::World& world, eng::GameObject& level, const LevelData
                         Place(base + glm::vec3(0, 1.5f * s, 0), yaw, glm::vec3(0.5f * s, 3.0f * s, 0.5f * s)),
                         kBark);
         const float crownW = (look->pines ? 2.4f : 3.4f) * s, crownH = (look->pines ? 6.0f : 4.5f) * s;
-        const glm::vec4 tone = leaves * (0.85f + 0.3f * dice.Next());
+        const glm::vec4 tone = leaves * (0.85f + 0.3f * dice.Unit());
         eng::AppendMesh(
             *mesh, *eng::BuiltinMesh("cone"),
             Place(base + glm::vec3(0, 2.2f * s + crownH * 0.5f, 0), yaw, glm::vec3(crownW, crownH, crownW)),
@@ -136,7 +103,7 @@ void AddRegionScenery(eng::World& world, eng::GameObject& level, const LevelData
         const glm::vec3 at(x, terrain.HeightAt(x, z) + r * 0.3f, z);
         const glm::vec3 size(2.0f * r * dice.Range(0.8f, 1.3f), 1.6f * r, 2.0f * r * dice.Range(0.8f, 1.3f));
         eng::AppendMesh(*mesh, *eng::BuiltinMesh("sphere"), Place(at, dice.Range(0.0f, 6.283f), size),
-                        kStone * (0.85f + 0.3f * dice.Next()));
+                        kStone * (0.85f + 0.3f * dice.Unit()));
         if (std::abs(off) < kSolidWithin) {
             eng::ObjectRef o = world.CreateObject("Boulder", &level);
             o->transform().localPosition = at;

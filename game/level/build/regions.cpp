@@ -1,0 +1,108 @@
+#include "game/level/build/regions.h"
+
+#include "game/content/surfaces.h"
+
+namespace {
+
+const Region kRegions[] = {
+    {"Meadow",
+     surface_tag::kGravel,
+     "grass",
+     "dirt",
+     {0.42f, 0.58f, 0.30f, 1},
+     {0.64f, 0.58f, 0.46f, 1},
+     {0.45f, 0.66f, 0.92f, 1},
+     3.0f,
+     2.0f,
+     false,
+     false},
+    {"Dunes",
+     surface_tag::kSand,
+     "sand",
+     "sand",
+     {0.86f, 0.74f, 0.50f, 1},
+     {0.80f, 0.68f, 0.46f, 1},
+     {0.55f, 0.72f, 0.95f, 1},
+     0.0f,
+     4.0f,
+     false,
+     false},
+    {"Bog",
+     surface_tag::kMud,
+     "mud",
+     "mud_ruts",
+     {0.36f, 0.38f, 0.24f, 1},
+     {0.42f, 0.34f, 0.24f, 1},
+     {0.58f, 0.64f, 0.66f, 1},
+     8.0f,
+     1.0f,
+     false,
+     false},
+    {"River",
+     surface_tag::kWater,
+     "grass",
+     "gravel",
+     {0.38f, 0.54f, 0.34f, 1},
+     {0.60f, 0.58f, 0.54f, 1},
+     {0.50f, 0.68f, 0.88f, 1},
+     12.0f,
+     4.0f,
+     false,
+     false},
+    {"Frost",
+     surface_tag::kMud,
+     "ice",
+     "snow_packed",
+     {0.86f, 0.90f, 0.95f, 1},
+     {0.74f, 0.78f, 0.84f, 1},
+     {0.70f, 0.78f, 0.88f, 1},
+     14.0f,
+     3.0f,
+     true,
+     true},
+    {"Quarry",
+     surface_tag::kGravel,
+     "gravel",
+     "rock",
+     {0.62f, 0.58f, 0.52f, 1},
+     {0.70f, 0.66f, 0.60f, 1},
+     {0.60f, 0.70f, 0.82f, 1},
+     0.0f,
+     18.0f,
+     false,
+     false},
+    {"Forest",
+     surface_tag::kMud,
+     "grass",
+     "dirt",
+     {0.22f, 0.40f, 0.20f, 1},
+     {0.40f, 0.32f, 0.22f, 1},
+     {0.50f, 0.62f, 0.70f, 1},
+     70.0f,
+     4.0f,
+     false,
+     true},
+    {"Summit",
+     surface_tag::kGravel,
+     "gravel",
+     "rock",
+     {0.55f, 0.55f, 0.58f, 1},
+     {0.62f, 0.60f, 0.58f, 1},
+     {0.38f, 0.58f, 0.92f, 1},
+     6.0f,
+     12.0f,
+     true,
+     true},
+};
+
+}  // namespace
+
+std::span<const Region> Regions() {
+    return kRegions;
+}
+
+const Region* FindRegion(std::string_view name) {
+    for (const Region& r : kRegions)
+        if (name == r.name) return &r;
+    return nullptr;
+}
