@@ -168,9 +168,13 @@ void Manager_Main::Update() {
     } else {
         myotp = true;
         Show(Play_btn, false);
-        for (const auto* o : {&buy_Btn_center, &Buy_Btn, &Play_btn_text, &Buy_Btn_text, &lock_image,
-                              &watchavideo, &watchvideo_txt})
+        for (const auto* o : {&buy_Btn_center, &Buy_Btn, &Play_btn_text, &Buy_Btn_text, &lock_image})
             Show(*o, true);
+        // A truck whose try costs no video has nothing to watch for.
+        const bool tryByVideo = CarsData && PresentCar_ID >= 0 && PresentCar_ID < CarsData->count() &&
+                                CarsData->GetCarData(PresentCar_ID)->RequiredAdsToTry > 0;
+        Show(watchavideo, tryByVideo);
+        Show(watchvideo_txt, tryByVideo);
         if (Buy_Btn && Buy_Btn->childCount() > 0) {
             const int* price = At(All_car_Prices, PresentCar_ID);
             SetLabel(Buy_Btn->GetChild(0), std::to_string(price ? *price : 0));

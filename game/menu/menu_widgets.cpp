@@ -6,6 +6,7 @@
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
+#include "game/garage/coin_format.h"
 #include "game/state/game_state.h"
 #include "game/state/keys.h"
 
@@ -42,7 +43,7 @@ void rateGamePopup::Register(eng::Registry& registry) {
 
 void TotalCoinScript::Update() {
     if (auto* label = gameObject().GetComponent<eng::Label>())
-        label->text = std::to_string(GameState::GetInt(keys::TotalCoinsGame));
+        label->text = FormatCoinBalance(GameState::GetInt(keys::TotalCoinsGame));
 }
 
 void TotalCoinScript::Register(eng::Registry& registry) {
