@@ -97,19 +97,6 @@ void StaticPoseSeen(ColliderRecord& rec, const glm::vec3& scale) {
     rec.lastScale = scale;
 }
 
-bool ChainUnchanged(const ColliderRecord& rec) {
-    const GameObject* o = &rec.collider->gameObject();
-    for (const auto& link : rec.chain) {
-        if (o != link.object) return false;
-        const Transform& t = o->transform();
-        if (t.localPosition != link.position || t.localRotation != link.rotation ||
-            t.localScale != link.scale)
-            return false;
-        o = o->parent();
-    }
-    return o == nullptr;
-}
-
 // --- StaticBroadphase ----------------------------------------------------------------
 
 namespace {

@@ -142,6 +142,22 @@ struct PhysicsState {
     std::vector<BodyRecord*> bodyList;
     std::vector<ColliderRecord*> followers;  // triggers carried by a body
     std::vector<ColliderRecord*> statics;    // standalone colliders of no body, in id order
+    // Where the statics and, once each, their parents were last seen, flat: a
+    // step compares these instead of walking every static's chain of parents.
+    struct PoseSeen {
+        const GameObject* object = nullptr;
+        const GameObject* parent = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        int layer = 0;       // statics: the layer their Bullet object was filtered with
+        int up = -1;         // the parent's entry in staticParents, -1 at the root
+        bool moved = false;  // parents: this step, or an ancestor did
+        bool stale = false;  // parents: statics saw it at different poses
+    };
+    std::vector<PoseSeen> staticPoses;    // by index in statics
+    std::vector<PoseSeen> staticParents;  // each after its own parent
+    void RefreshStaticPoses();
     bool listsDirty = true;
     uint64_t version = 1;  // bumped whenever bodies, colliders or wheels come or go
     void RefreshLists();
@@ -204,8 +220,7 @@ struct PhysicsState {
 btTransform BodyFrame(const Rigidbody& rb, const glm::vec3& com);
 // World pose without scale, and the lossy scale, of an object.
 void WorldPose(const GameObject& o, glm::vec3& pos, glm::quat& rot, glm::vec3& scale);
-// Remembers where a static collider was last built or moved; ChainUnchanged tells whether it still is.
+// Remembers where a static collider was last built or moved.
 void StaticPoseSeen(ColliderRecord& rec, const glm::vec3& scale);
-bool ChainUnchanged(const ColliderRecord& rec);
 
 }  // namespace eng

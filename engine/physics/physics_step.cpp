@@ -19,6 +19,22 @@ namespace {
 
 constexpr int kFrictionPasses = 4;
 
+using PoseSeen = PhysicsState::PoseSeen;
+
+bool Moved(const PoseSeen& p) {
+    const Transform& t = p.object->transform();
+    return p.object->parent() != p.parent || t.localPosition != p.position || t.localRotation != p.rotation ||
+           t.localScale != p.scale;
+}
+
+void Seen(PoseSeen& p) {
+    const Transform& t = p.object->transform();
+    p.parent = p.object->parent();
+    p.position = t.localPosition;
+    p.rotation = t.localRotation;
+    p.scale = t.localScale;
+}
+
 }  // namespace
 
 void PhysicsState::PreStep() {
@@ -46,12 +62,17 @@ void PhysicsState::PreStep() {
         }
     }
     if (listsDirty) RefreshLists();
-    for (const auto* list : {&statics, &followers})
-        for (ColliderRecord* rec : *list)
-            if ((rec->collider->gameObject().layer & 31) != rec->proxy.layer) {
-                rec->proxy.layer = rec->collider->gameObject().layer & 31;
-                filterDirty = true;
-            }
+    for (size_t i = 0; i < statics.size(); ++i)
+        if (const int layer = staticPoses[i].object->layer & 31; layer != staticPoses[i].layer) {
+            staticPoses[i].layer = layer;
+            statics[i]->proxy.layer = layer;
+            filterDirty = true;
+        }
+    for (ColliderRecord* rec : followers)
+        if ((rec->collider->gameObject().layer & 31) != rec->proxy.layer) {
+            rec->proxy.layer = rec->collider->gameObject().layer & 31;
+            filterDirty = true;
+        }
     Sync();
 
     for (auto& [id, rec] : bodies) {
@@ -73,8 +94,16 @@ void PhysicsState::PreStep() {
         rec->stepAngVel = body.getAngularVelocity();
     }
     if (listsDirty) RefreshLists();
-    for (ColliderRecord* rec : statics) {
-        if (ChainUnchanged(*rec)) continue;
+    for (PoseSeen& p : staticParents) {
+        p.moved = p.stale || Moved(p) || (p.up >= 0 && staticParents[static_cast<size_t>(p.up)].moved);
+        p.stale = false;
+        if (p.object->parent() != p.parent) listsDirty = true;  // a new chain of parents
+    }
+    for (size_t i = 0; i < statics.size(); ++i) {
+        PoseSeen& last = staticPoses[i];
+        if (!Moved(last) && (last.up < 0 || !staticParents[static_cast<size_t>(last.up)].moved)) continue;
+        if (last.object->parent() != last.parent) listsDirty = true;
+        ColliderRecord* rec = statics[i];
         glm::vec3 pos, scale;
         glm::quat rot;
         WorldPose(rec->collider->gameObject(), pos, rot, scale);
@@ -87,7 +116,10 @@ void PhysicsState::PreStep() {
         rec->object->setWorldTransform(bt::T(pos + rot * offset, rot));
         world.updateSingleAabb(rec->object.get());
         StaticPoseSeen(*rec, scale);
+        Seen(last);
     }
+    for (PoseSeen& p : staticParents)
+        if (p.moved) Seen(p);
     if (structureDirty) Sync();
     for (auto& [id, w] : wheels)
         WheelPrepare(*w, *this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -322,7 +323,49 @@ void PhysicsState::RefreshLists() {
     statics.clear();
     for (auto& [id, rec] : colliderRecords)
         if (rec->object) (rec->owner ? followers : statics).push_back(rec.get());
+    RefreshStaticPoses();
     listsDirty = false;
+}
+
+void PhysicsState::RefreshStaticPoses() {
+    staticPoses.clear();
+    staticParents.clear();
+    std::unordered_map<const GameObject*, int> parentEntry;
+    for (const ColliderRecord* rec : statics) {
+        const auto& chain = rec->chain;  // the collider's object first, the root last
+        int up = -1;
+        for (size_t k = chain.size(); k-- > 1;) {
+            const auto& link = chain[k];
+            const auto [it, fresh] =
+                parentEntry.try_emplace(link.object, static_cast<int>(staticParents.size()));
+            if (fresh) {
+                PoseSeen p;
+                p.object = link.object;
+                p.parent = k + 1 < chain.size() ? chain[k + 1].object : nullptr;
+                p.position = link.position;
+                p.rotation = link.rotation;
+                p.scale = link.scale;
+                p.up = up;
+                staticParents.push_back(p);
+            } else {
+                PoseSeen& p = staticParents[static_cast<size_t>(it->second)];
+                if (p.position != link.position || p.rotation != link.rotation || p.scale != link.scale)
+                    p.stale = true;
+            }
+            up = it->second;
+        }
+        PoseSeen own;
+        if (!chain.empty()) {
+            own.object = chain[0].object;
+            own.parent = chain.size() > 1 ? chain[1].object : nullptr;
+            own.position = chain[0].position;
+            own.rotation = chain[0].rotation;
+            own.scale = chain[0].scale;
+        }
+        own.up = up;
+        own.layer = rec->proxy.layer;
+        staticPoses.push_back(own);
+    }
 }
 
 }  // namespace eng
