@@ -54,7 +54,10 @@ void garageOrbit::Input() {
         velocityX += xSpeed * axis.x * 0.02f;
         velocityY += ySpeed * axis.y * 0.02f;
     }
-    if (mouse->scroll().y != 0.0f) {
+    // The wheel turns once a frame, however many steps the frame runs.
+    const uint64_t frame = world().time().frameCount();
+    if (mouse->scroll().y != 0.0f && frame != scrolledFrame_) {
+        scrolledFrame_ = frame;
         distance = std::clamp(distance - mouse->scroll().y * zoomPerNotch, minDistance, maxDistance);
         tDistance = distance;
     }

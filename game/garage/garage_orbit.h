@@ -40,6 +40,7 @@ class garageOrbit : public eng::Component {
     void Input();
     void Place();
     bool started_ = false;
+    uint64_t scrolledFrame_ = 0;
 };
 
 // Two fingers on the garage: how far they closed this step (pixels, + while
