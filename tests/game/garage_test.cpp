@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/mouse.h"
+#include "engine/input/touch.h"
 #include "engine/physics/wheel_collider.h"
 #include "game/garage/car_color_palet.h"
 #include "game/garage/coin_format.h"
@@ -177,6 +178,51 @@ TEST_F(TruckWorld, TryOfATruckWithoutARecordGrantsNothing) {
     EXPECT_EQ(session, std::vector<int>{0});
     EXPECT_EQ(GameState::GetInt(keys::Watchavideo(0)), 2);
     EXPECT_EQ(GameState::GetInt(keys::TotalCoinsGame), 100);
+}
+
+// The zoom follows the fingers and the wheel: a frame of several steps moves
+// the camera by its pinch or its notch once, and resting fingers move nothing.
+TEST_F(TruckWorld, AFrameOfManyStepsZoomsTheGarageCameraOnce) {
+    EmptyScene();
+    eng::Touches touches;
+    eng::Mouse mouse;
+    world.SetService<eng::Touches>(&touches);
+    world.SetService<eng::Mouse>(&mouse);
+    eng::ObjectRef pivot = world.CreateObject("Pivot");
+    eng::ObjectRef cam = world.CreateObject("Cam");
+    cam->SetParent(pivot.get(), false);
+    cam->AddComponent<PinchZoom>();
+    auto orbit = cam->AddComponent<garageOrbit>();
+    orbit->saveEn = false;
+    orbit->distance = 8.0f;
+    eng::World::FrameHooks hooks;
+    hooks.input = [&] {
+        touches.BeginFrame();
+        mouse.BeginFrame();
+    };
+    const double step = world.time().fixedDeltaTime();
+    auto longFrame = [&] { world.Frame(step * 4.0, hooks); };
+    touches.Down(1, glm::vec2(300.0f, 300.0f));
+    touches.Down(2, glm::vec2(700.0f, 300.0f));
+    longFrame();
+    touches.Move(1, glm::vec2(310.0f, 300.0f));
+    touches.Move(2, glm::vec2(690.0f, 300.0f));
+    longFrame();
+    EXPECT_NEAR(orbit->distance, 8.0f + 20.0f * orbit->zoomPerPixel, 1e-4f);
+    for (int i = 0; i < 10; ++i)
+        longFrame();
+    EXPECT_NEAR(orbit->distance, 8.0f + 20.0f * orbit->zoomPerPixel, 1e-4f);
+    touches.Up(1, glm::vec2(310.0f, 300.0f));
+    touches.Up(2, glm::vec2(690.0f, 300.0f));
+    longFrame();
+    longFrame();
+
+    const float before = orbit->distance;
+    mouse.ReportWheel(glm::vec2(0.0f, 1.0f));
+    longFrame();
+    EXPECT_NEAR(orbit->distance, before - orbit->zoomPerNotch, 1e-4f);
+    longFrame();
+    EXPECT_NEAR(orbit->distance, before - orbit->zoomPerNotch, 1e-4f);
 }
 
 // On a desktop the left mouse button drags the garage camera round and the
