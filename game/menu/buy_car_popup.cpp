@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/data/registry.h"
 #include "engine/ui/widgets.h"
+#include "game/garage/coin_format.h"
 #include "game/menu/manager_main.h"
 
 void BuyCarPopup::OnEnable() {
@@ -12,7 +13,7 @@ void BuyCarPopup::OnEnable() {
     const int id = _managerMain->PresentCar_ID;
     const auto& prices = _managerMain->All_car_Prices;
     if (id >= 0 && id < static_cast<int>(prices.size()))
-        _carCost->text = std::to_string(prices[static_cast<size_t>(id)]);
+        _carCost->text = FormatCoinBalance(prices[static_cast<size_t>(id)]);
 }
 
 void BuyCarPopup::OpenPopup() {

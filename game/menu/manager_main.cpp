@@ -12,6 +12,7 @@
 #include "game/common/scene_objects.h"
 #include "game/controls/camera_behaviours.h"
 #include "game/garage/car_statistics.h"
+#include "game/garage/coin_format.h"
 #include "game/garage/mechanic_tuning.h"
 #include "game/garage/video_rewards.h"
 #include "game/services/rewarded_video_script.h"
@@ -177,7 +178,7 @@ void Manager_Main::Update() {
         Show(watchvideo_txt, tryByVideo);
         if (Buy_Btn && Buy_Btn->childCount() > 0) {
             const int* price = At(All_car_Prices, PresentCar_ID);
-            SetLabel(Buy_Btn->GetChild(0), std::to_string(price ? *price : 0));
+            SetLabel(Buy_Btn->GetChild(0), FormatCoinBalance(price ? *price : 0));
         }
     }
     const bool tunable = GameState::GetInt(keys::CarTuning(PresentCar_ID)) == 1;
@@ -259,7 +260,7 @@ void Manager_Main::buy_Car() {
 // The popup has closed already; the player still learns why nothing was bought.
 void Manager_Main::ShowCoinsShort(int64_t missing) {
     if (!coinsShort) return;
-    const std::string count = std::to_string(missing);
+    const std::string count = FormatCoinBalance(missing);
     SetLabel(coinsShort, "You need " + count + (missing == 1 ? " more coin" : " more coins"));
     Show(coinsShort, true);
     coinsShortUntil_ = world().time().unscaledTime() + kCoinsShortSeconds;
