@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "game/challenges/race/race_types.h"
 #include "game/challenges/race/racecourse_mode.h"
+#include "game/level/flow/gui_level_manager.h"
 
 namespace {
 
@@ -50,6 +51,14 @@ class RaceCourseTest : public ::testing::Test {
             world_.Frame(1.0 / 60.0);
     }
     void Seconds(int s) { Frames(60 * s); }
+    // What the level's result screen asks of the race at the finish: the
+    // bonus it shows beside the reward, then the total paid.
+    int Pay(int reward) {
+        LevelWinnings won{.reward = reward};
+        race_->GUILevelManager__OnWinnings(won);
+        race_->GUILevelManager__OnPaid(won.Total());
+        return won.Total();
+    }
 
     eng::Registry registry_;
     eng::SceneCatalog catalog_{registry_};
@@ -82,7 +91,8 @@ TEST_P(RaceFinishTest, FinishRatesTheRunAgainstTheLimits) {
     EXPECT_EQ(race_->successTimeLB->text, std::to_string(c.seconds) + "sc");
     EXPECT_EQ(race_->bonusLB->text, "+" + std::to_string(c.bonus));
     EXPECT_EQ(race_->damageLB->text, "-0");
-    EXPECT_EQ(race_->totalLB->text, std::to_string(c.bonus));
+    EXPECT_EQ(Pay(2500), 2500 + c.bonus);
+    EXPECT_EQ(race_->totalLB->text, std::to_string(2500 + c.bonus));
     EXPECT_TRUE(race_->successPanel->activeSelf());
     EXPECT_FALSE(race_->controlPanel->activeSelf());
     EXPECT_FALSE(race_->buttonsPanel->activeSelf());
@@ -108,7 +118,9 @@ TEST_F(RaceCourseTest, DamageIsTakenOffTheBonusRoundedHalfToEven) {
     Seconds(10);
     race_->FinishDedect__OnFinishLine();
     EXPECT_EQ(race_->damageLB->text, "-140");
-    EXPECT_EQ(race_->totalLB->text, "1360");
+    // The level's reward has the damage off already; the time bonus joins it.
+    EXPECT_EQ(Pay(2500 - 140), 2360 + 1500);
+    EXPECT_EQ(race_->totalLB->text, "3860");
 }
 
 TEST_F(RaceCourseTest, PauseFreezesTheClockAndLosesThePartSecond) {

@@ -7,6 +7,7 @@
 #include "game/challenges/mission/dorse.h"
 #include "game/challenges/mission/mission_kit.h"
 #include "game/common/scene_objects.h"
+#include "game/level/flow/start_finish_lines.h"
 #include "game/state/scene_loader.h"
 
 using game::SetLabel;
@@ -76,12 +77,30 @@ MissionGUI* MissionGUI::Live() {
     return instance && instance->alive() ? instance.get() : nullptr;
 }
 
+bool MissionGUI::MissionRunning() {
+    const MissionGUI* gui = Live();
+    return gui && gui->isActiveAndEnabled() && !gui->endgame;
+}
+
 void MissionGUI::Awake() {
     instance = std::static_pointer_cast<MissionGUI>(shared_from_this());
 }
 
 void MissionGUI::OnDestroy() {
     game::ReleaseStatic(instance, this);
+}
+
+void MissionGUI::OnEnable() {
+    ListenWhileEnabled(GUILevelManager::OnWinnings.Connect(this, &MissionGUI::GUILevelManager__OnWinnings));
+    ListenWhileEnabled(GUILevelManager::OnPaid.Connect(this, &MissionGUI::GUILevelManager__OnPaid));
+}
+
+void MissionGUI::GUILevelManager__OnWinnings(LevelWinnings& won) {
+    if (endgame) won.bonus += totalbonus;
+}
+
+void MissionGUI::GUILevelManager__OnPaid(int paid) {
+    if (endgame && _GUIPanel_MissionResult) SetLabel(_GUIPanel_MissionResult->lbPaid, std::to_string(paid));
 }
 
 void MissionGUI::Start() {
@@ -106,6 +125,10 @@ void MissionGUI::CheckMissions() {
     }
     endgame = true;
     LateUpdate();
+    // A mission level is won when its missions are over, wherever the truck
+    // stands: the drop-off may lie past the finish line, which waited. The
+    // figures above join the level's one card, which pays them.
+    FinishDedect::CompleteLevelOf(world());
 }
 
 // Crates still falling after the end (the one that ended it among them)

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "game/level/flow/gui_level_manager.h"
 #include "game/level/truck/truck_events.h"
 
 namespace eng {
@@ -37,11 +38,12 @@ class GUIPanel_MissionError : public eng::Component {
     void finishTweenAlpha();
 };
 
-// The end-of-level figures of a mission level.
+// The end-of-level figures of a mission level, on the level's success card.
 class GUIPanel_MissionResult : public eng::Component {
   public:
     eng::Ref<eng::Label> lbTotal, lbSuccess, lbError, lbBonus;
     eng::Ref<eng::Label> lbCargo;  // what each trailer brought in, one line per trailer
+    eng::Ref<eng::Label> lbPaid;   // the level's reward and the trailers' coins, as paid
 
     void EndMission(int total, int success, int error, int bonus);
     void ClickHome();
@@ -58,7 +60,7 @@ class MissionGUI : public eng::Component {
     int missionCount = 0;  // missions left; the level's number of missions at start
     int total = 0;
     int successCount = 0, errorCount = 0;
-    int totalbonus = 0;  // coins of the delivered trailers, for display
+    int totalbonus = 0;  // coins of the delivered trailers, paid with the level's reward
     bool endgame = false;
     eng::Ref<eng::Label> missionLB;
     eng::Ref<GUIPanel_MissionSuccess> missionEndPanel;
@@ -69,8 +71,11 @@ class MissionGUI : public eng::Component {
 
     // `instance` while its scene lives: a HUD of an unloaded scene is never read.
     static MissionGUI* Live();
+    // The shown level has a mission still running: its finish line waits.
+    static bool MissionRunning();
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
     void LateUpdate() override;
@@ -81,6 +86,8 @@ class MissionGUI : public eng::Component {
     void ClickContunie();
     void ClickRestart();
     void ClickMain();
+    void GUILevelManager__OnWinnings(LevelWinnings& won);
+    void GUILevelManager__OnPaid(int paid);
 
   private:
     void ShowCount();

@@ -15,6 +15,7 @@
 #include "game/challenges/mission/truck_hitch.h"
 #include "game/challenges/tow/register_tow.h"
 #include "game/level/assembly/challenge_builders.h"
+#include "game/level/flow/start_finish_lines.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void RegisterMissionHud(eng::Registry& registry) {
         .Field("lbError", &GUIPanel_MissionResult::lbError)
         .Field("lbBonus", &GUIPanel_MissionResult::lbBonus)
         .Field("lbCargo", &GUIPanel_MissionResult::lbCargo)
+        .Field("lbPaid", &GUIPanel_MissionResult::lbPaid)
         .Op("EndMission", &GUIPanel_MissionResult::EndMission)
         .Op("ClickHome", &GUIPanel_MissionResult::ClickHome)
         .Op("ClickRestart", &GUIPanel_MissionResult::ClickRestart);
@@ -125,11 +127,21 @@ void MissionDelivered(MissionKit* kit) {
     gui->CheckMissions();
 }
 
+// The truck put back on the road takes its trailers along.
+void TrailersFollow(TruckSpawn& spawn) {
+    if (!spawn.replacement || !spawn.car) return;
+    TruckHitch::Fit(*spawn.car);
+    if (eng::GameObject* pin = spawn.car->FindChild("JointPin")) HitchTrailersTo(*spawn.car, *pin);
+}
+
 }  // namespace
 
 void RegisterHaulTypes(eng::Registry& registry) {
     static const eng::ScopedConnection failed = Dorse::OnMissionFailed.Connect(&MissionFailed);
     static const eng::ScopedConnection delivered = Dorse::OnMissionDelivered.Connect(&MissionDelivered);
+    static const eng::ScopedConnection follow = truck_events::spawned.Connect(&TrailersFollow);
+    // A mission level is won with its missions over, not by driving past them.
+    FinishDedect::HoldFinishWhile(&MissionGUI::MissionRunning);
     RegisterMissions(registry);
     RegisterMissionHud(registry);
     RegisterTowTypes(registry);

@@ -72,6 +72,9 @@ void RacecourseMode::OnEnable() {
     ListenWhileEnabled(
         GUILevelManager::OnContunie.Connect(this, &RacecourseMode::GUILevelManager__OnContunie));
     ListenWhileEnabled(CarDamage::OnDamage.Connect(this, &RacecourseMode::CarDamage__OnDamage));
+    ListenWhileEnabled(
+        GUILevelManager::OnWinnings.Connect(this, &RacecourseMode::GUILevelManager__OnWinnings));
+    ListenWhileEnabled(GUILevelManager::OnPaid.Connect(this, &RacecourseMode::GUILevelManager__OnPaid));
 }
 
 void RacecourseMode::OnDisable() {
@@ -118,9 +121,19 @@ void RacecourseMode::FinishDedect__OnFinishLine() {
     Show(controlPanel, false);
     const int d = carDamage * 10;
     Say(damageLB, "-" + std::to_string(d));
-    const int b = getBonus();
-    Say(bonusLB, "+" + std::to_string(b));
-    Say(totalLB, std::to_string(b - d));
+    Say(bonusLB, "+" + std::to_string(getBonus()));
+}
+
+void RacecourseMode::GUILevelManager__OnWinnings(LevelWinnings& won) {
+    StopTimer();
+    finished_ = true;
+    won.bonus += getBonus();
+}
+
+// The damage is in the level's reward already: TOTAL is that reward and the
+// time bonus, as paid.
+void RacecourseMode::GUILevelManager__OnPaid(int paid) {
+    Say(totalLB, std::to_string(paid));
 }
 
 void RacecourseMode::CarDamage__OnDamage(float amount) {

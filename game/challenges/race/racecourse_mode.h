@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "game/challenges/race/score_type.h"
+#include "game/level/flow/gui_level_manager.h"
 #include "game/level/truck/truck_events.h"
 
 namespace eng {
@@ -58,6 +59,9 @@ class RacecourseMode : public eng::Component {
 
     void StartDedect__OnStartLine();
     void FinishDedect__OnFinishLine();
+    // The time bonus is paid with the level's reward; TOTAL shows the two.
+    void GUILevelManager__OnWinnings(LevelWinnings& won);
+    void GUILevelManager__OnPaid(int paid);
     void CarDamage__OnDamage(float amount);
     // The level's own pause button pauses the race clock too.
     void GUILevelManager__OnPause() { StopTimer(); }

@@ -27,7 +27,7 @@ void RegisterTowTypes(eng::Registry& registry) {
         .Field("PointAlongline", &ToeCarScript::PointAlongline)
         .Op("retarget", &ToeCarScript::retarget);
     // A tow level is won with the car in tow, not by leaving it behind.
-    FinishDedect::finishHeld = &ToeEnable::CarLeftBehind;
+    FinishDedect::HoldFinishWhile(&ToeEnable::CarLeftBehind);
     AddChallengeBuilder(BuildStage::Last, "tow",
                         [](const LevelSite& site) { BuildTows(site.level, site.data, site.terrain); });
 }

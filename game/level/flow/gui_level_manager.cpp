@@ -56,8 +56,13 @@ void GUILevelManager::FinishDedect__OnFinishLine() {
     endCoin = 2500 - 10 * level_damage;
     SetLabel(totalPoint, std::to_string(endCoin));
     eng::log::Info("sucessTotalcoins" + std::to_string(endCoin));
+    // Credited once, here, with whatever the card shows as won beside it.
+    LevelWinnings won{.reward = endCoin};
+    OnWinnings.Raise(won);
+    paidCoin = won.Total();
     // No floor: a battered truck can cost more than the level pays.
-    coins::Add(endCoin);
+    coins::Add(paidCoin);
+    OnPaid.Raise(paidCoin);
     const int shownDamage = level_damage * 10;
     SetLabel(damagelb, (shownDamage > 0 ? "-" : "") + std::to_string(shownDamage));
     SetLabel(coinstotal, std::to_string(endCoin));

@@ -8,6 +8,15 @@
 #include "engine/ui/widgets.h"
 #include "game/level/truck/truck_events.h"
 
+// What a finished level pays: its reward, and what a challenge of the level
+// shows on the same card as won (a race's time bonus, the delivered
+// trailers' coins). The card's total is what reaches the purse.
+struct LevelWinnings {
+    int reward = 0;
+    int bonus = 0;
+    int Total() const { return reward + bonus; }
+};
+
 // The level result screen: pays the finish reward, shows the success (or
 // fully-completed) panel, and owns the pause and continue buttons. It also
 // knows how the level stands (paused, finished, out of time), so the clocks,
@@ -20,6 +29,10 @@ class GUILevelManager : public eng::Component {
     // restart button was pressed.
     static inline eng::Event<GUILevelManager> OnTimeExtended;
     static inline eng::Event<GUILevelManager> OnRestart;
+    // At the finish, before paying: a challenge adds what its part of the
+    // card shows as won. Then the paid total, for the card's own total label.
+    static inline eng::Event<GUILevelManager, LevelWinnings&> OnWinnings;
+    static inline eng::Event<GUILevelManager, int> OnPaid;
 
     eng::ObjectRef panelSuccess;
     eng::ObjectRef panelPause;
@@ -31,6 +44,7 @@ class GUILevelManager : public eng::Component {
     eng::ObjectRef videoAd;
     int level_damage = 0;  // damage points collected in this level
     int endCoin = 0;       // coins earned in this level
+    int paidCoin = 0;      // what the finish added to the purse: endCoin and every bonus
     eng::ObjectRef damagelb;
     eng::ObjectRef coinstotal;
     std::vector<eng::ObjectRef> alloffstuff;  // hidden once the level is finished

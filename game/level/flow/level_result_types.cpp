@@ -54,6 +54,7 @@ void RegisterLevelResultTypes(eng::Registry& registry) {
         .Field("videoAd", &GUILevelManager::videoAd)
         .Field("level_damage", &GUILevelManager::level_damage)
         .Field("endCoin", &GUILevelManager::endCoin)
+        .Field("paidCoin", &GUILevelManager::paidCoin)
         .Field("damagelb", &GUILevelManager::damagelb)
         .Field("coinstotal", &GUILevelManager::coinstotal)
         .Field("alloffstuff", &GUILevelManager::alloffstuff)

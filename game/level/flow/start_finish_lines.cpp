@@ -1,5 +1,7 @@
 #include "game/level/flow/start_finish_lines.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -71,7 +73,32 @@ void FinishDedect::OnTriggerEnter(eng::Collider& other) {
         return;
     }
     // A challenge not done yet (a car to tow left behind) keeps the level on.
-    if (finishHeld && finishHeld()) return;
+    if (FinishHeld()) return;
+    Complete();
+}
+
+void FinishDedect::HoldFinishWhile(bool (*held)()) {
+    if (std::find(finishHolds.begin(), finishHolds.end(), held) == finishHolds.end())
+        finishHolds.push_back(held);
+}
+
+bool FinishDedect::FinishHeld() {
+    for (bool (*held)() : finishHolds)
+        if (held && held()) return true;
+    return false;
+}
+
+bool FinishDedect::CompleteLevelOf(eng::World& world) {
+    FinishDedect* line = world.FindObjectOfType<FinishDedect>();
+    if (!line || line->eventon) return false;
+    if (const auto* result = world.FindObjectOfType<GUILevelManager>(); result && result->Over())
+        return false;
+    line->Complete();
+    return true;
+}
+
+void FinishDedect::Complete() {
+    if (eventon) return;
     eventon = true;
     OnFinishLine.Raise();
     eng::log::Info("OnFinish");
