@@ -60,7 +60,12 @@ class CarDamage : public eng::Component {
 // shows and whenever the truck changes (the HUD shows before the truck spawns).
 class getLevBon : public eng::Component {
   public:
-    void OnEnable() override { Refresh(); }
+    // Read afresh each time it is shown: the figure may have changed while
+    // the label was hidden, with the same truck.
+    void OnEnable() override {
+        set_ = false;
+        Refresh();
+    }
     void Update() override { Refresh(); }
 
   private:
