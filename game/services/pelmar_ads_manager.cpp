@@ -131,7 +131,8 @@ void PelmarAdsManager::destroyBannerAd() {
 // One line for a request the cap keeps back; it asks for nothing, so no
 // interstitial turns up later on its account either.
 bool PelmarAdsManager::HeldBack() {
-    const int finished = GameState::GetInt(keys::Review);
+    // With no level count asked for, the store is not read: an uncapped manager works without one.
+    const int finished = interstitialAfterLevels > 0 ? GameState::GetInt(keys::Review) : 0;
     if (finished < interstitialAfterLevels) {
         Log("Inter AD held back: " + std::to_string(finished) + " of " +
             std::to_string(interstitialAfterLevels) + " levels finished");
