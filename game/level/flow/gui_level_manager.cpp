@@ -36,6 +36,10 @@ void GUILevelManager::OnApplicationPause(bool goingAway) {
     if (goingAway && !paused) Click_Pause();
 }
 
+void GUILevelManager::OnApplicationFocus(bool focused) {
+    if (!focused && !paused) Click_Pause();
+}
+
 // Halves go to the even neighbour: 12.5 counts as 12, 13.5 as 14.
 void GUILevelManager::CarDamage__OnDamage(float amount) {
     level_damage += static_cast<int>(std::nearbyint(amount));

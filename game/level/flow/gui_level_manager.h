@@ -59,6 +59,9 @@ class GUILevelManager : public eng::Component {
     // Going to the background pauses the level as the pause button does, so
     // the player comes back to the pause panel, not to a truck already moving.
     void OnApplicationPause(bool paused) override;
+    // Losing focus with the game still on screen (the notification shade, a
+    // call banner) takes the player's hands off it just the same.
+    void OnApplicationFocus(bool focused) override;
 
     void StartDedect__OnStartLine() {}
     void FinishDedect__OnFinishLine();
