@@ -1,5 +1,6 @@
 #include "game/level/truck/level_car_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -10,6 +11,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/resources.h"
 #include "engine/input/keyboard.h"
+#include "engine/physics/shape_colliders.h"
 #include "game/common/scene_objects.h"
 #include "game/level/build/route_path.h"
 #include "game/level/truck/truck_events.h"
@@ -147,6 +149,40 @@ void LevelCarLoader::HandOver(bool replacement) {
 void LevelCarLoader::Update() {
     const eng::Keyboard* kb = world().service<eng::Keyboard>();
     if (kb && kb->WentDown(eng::Key::Z)) ResetToRoad();
+    if (OffTheWorld()) {
+        ++worldResets;
+        eng::log::Info("truck left the world; back on the road");
+        const RoutePath* route = world().FindObjectOfType<RoutePath>();
+        if (route && !route->points.empty()) {
+            ResetToRoad();
+        } else {  // no road to go back to: where the scene began
+            const glm::vec3 p = CreatePoint ? CreatePoint->transform().position() : transform().position();
+            LoadMyCarfrompos(GameState::GetString(keys::CarName), p.x, p.y, p.z);
+        }
+    }
+}
+
+// Over the level's ground, a truck this far under it has gone through; past
+// its edge, one this far under the lowest of it has nothing left to land on.
+// A scene with no ground field (the menus, the tuning floor) keeps its truck.
+bool LevelCarLoader::OffTheWorld() const {
+    constexpr float kDepth = 6.0f;
+    if (!ActiveCar) return false;
+    const glm::vec3 at = ActiveCar->transform().position();
+    bool fields = false;
+    float lowest = std::numeric_limits<float>::max();
+    for (const eng::GameObject* ground : world().FindGameObjectsWithTag("ground")) {
+        const auto* field = ground->GetComponent<eng::TerrainCollider>();
+        if (!field || field->heights.empty() || field->width < 2 || field->depth < 2) continue;
+        fields = true;
+        const glm::vec3 o = ground->transform().position();
+        const float x = at.x - o.x, z = at.z - o.z;
+        const float w = static_cast<float>(field->width - 1) * field->cellSize;
+        const float d = static_cast<float>(field->depth - 1) * field->cellSize;
+        if (x >= 0.0f && z >= 0.0f && x <= w && z <= d) return at.y < o.y + field->HeightAt(x, z) - kDepth;
+        lowest = std::min(lowest, o.y + *std::min_element(field->heights.begin(), field->heights.end()));
+    }
+    return fields && at.y < lowest - kDepth;
 }
 
 // A truck on its roof or wedged off the track comes back upright on the road,
@@ -198,6 +234,7 @@ void LevelCarLoader::Register(eng::Registry& registry) {
         .Field("carname", &LevelCarLoader::carname)
         .Field("currentcarid", &LevelCarLoader::currentcarid)
         .Field("currentCarLevelBonus", &LevelCarLoader::currentCarLevelBonus)
+        .Field("worldResets", &LevelCarLoader::worldResets)
         .Static("Instance", &LevelCarLoader::Instance)
         .Op("carloading", &LevelCarLoader::carloading)
         .Op("LoadAscCar", &LevelCarLoader::LoadAscCar)

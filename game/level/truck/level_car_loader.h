@@ -24,6 +24,7 @@ class LevelCarLoader : public eng::Component {
     std::string carname;
     int currentcarid = 0;
     int currentCarLevelBonus = 0;
+    int worldResets = 0;  // trucks brought back from below the ground or past its edge
 
     void Awake() override;
     void Start() override;
@@ -36,6 +37,9 @@ class LevelCarLoader : public eng::Component {
     void Destorycar();
     // The HUD's reset button and the Z key: the truck upright on the road.
     void ResetToRoad();
+    // The truck has fallen through the ground, or off its edge where nothing
+    // is left under it: put back as ResetToRoad does.
+    bool OffTheWorld() const;
 
     static void Register(eng::Registry& registry);
 
