@@ -49,7 +49,7 @@ void GroundChange::Report(eng::WheelCollider& wheel, const std::string& tag) {
     if (!currentVehicle || !currentVehicle->alive()) return;
     for (eng::GameObject* o = &wheel.gameObject(); o; o = o->parent())
         if (o == currentVehicle.get()) {
-            checknow(tag);
+            Check(tag);
             return;
         }
 }
@@ -61,23 +61,35 @@ void GroundChange::SetVehicle(eng::ObjectRef car) {
 }
 
 void GroundChange::checknow(std::string groundtype) {
+    Check(groundtype);
+}
+
+void GroundChange::Check(const std::string& groundtype) {
     if (groundtype == groundname) return;
     groundname = groundtype;
     wcs.clear();
     if (currentVehicle) {
-        std::vector<eng::WheelCollider*> found;
-        currentVehicle->GetComponentsInChildren(found);
-        for (eng::WheelCollider* w : found)
+        found_.clear();
+        currentVehicle->GetComponentsInChildren(found_);
+        for (eng::WheelCollider* w : found_)
             if (w->enabled())
                 wcs.push_back(std::static_pointer_cast<eng::WheelCollider>(w->shared_from_this()));
+        found_.clear();  // no pointer outlives the gathering
     }
-    groundselect(std::move(groundtype));
+    Select(groundname);
 }
 
 void GroundChange::groundselect(std::string groundtype) {
+    Select(groundtype);
+}
+
+// The surface is looked up before anything runs, so a handler that reports
+// again cannot change what this call applies.
+void GroundChange::Select(const std::string& groundtype) {
     const Surface& s = SurfaceFor(groundtype);
     if (s.mud == SurfaceMud::Clean) OnMudCleaned.Raise(world());
-    AdjustFriction(std::string(s.preset));
+    preset_.assign(s.preset);
+    SetPreset(preset_);
     if (s.mud == SurfaceMud::Apply) OnMudApplied.Raise(world());
     eng::GameObject& o = gameObject();
     Switch<sandtextenable>(o, s.hint == SurfaceHint::Sand);
@@ -88,8 +100,12 @@ void GroundChange::groundselect(std::string groundtype) {
 }
 
 void GroundChange::AdjustFriction(std::string p) {
+    SetPreset(p);
+}
+
+void GroundChange::SetPreset(const std::string& preset) {
     for (const auto& w : wcs)
-        if (w) w->SetFrictionPreset(p);
+        if (w) w->SetFrictionPreset(preset);
 }
 
 void SurfaceHintToggle::Show(bool on) {

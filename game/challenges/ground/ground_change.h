@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ class WheelCollider;
 // wheels of the player's truck report the tag of the ground under them; on a
 // change of tag it switches every wheel's friction preset, the surface hint
 // and the truck's mud look. Reports come every physics step and every frame,
-// so an unchanged tag costs one string compare.
+// so an unchanged tag costs one string compare; wheels on two surfaces change
+// it several times a frame, so a change reuses the selector's own lists and
+// strings and allocates nothing once they have grown.
 class GroundChange : public eng::Component {
   public:
     // The new ground cleans the truck's mud (raised before the wheels take its
@@ -58,7 +61,14 @@ class GroundChange : public eng::Component {
 
   private:
     void Report(eng::WheelCollider& wheel, const std::string& tag);
-    static GroundChange* hookOwner_;  // the selector the physics world's wheel hook calls
+    // The ops' work on a borrowed tag or preset: the ops take theirs by value
+    // for scripts, the wheels' reports pass the collider's own tag.
+    void Check(const std::string& groundtype);
+    void Select(const std::string& groundtype);
+    void SetPreset(const std::string& preset);
+    std::vector<eng::WheelCollider*> found_;  // the truck's wheels as gathered, kept for its capacity
+    std::string preset_;                      // the preset being applied, kept for its capacity
+    static GroundChange* hookOwner_;          // the selector the physics world's wheel hook calls
 };
 
 // The surface hints: each toggle's enabled state is its hint's state, and it
@@ -69,28 +79,28 @@ class SurfaceHintToggle : public eng::Component {
     void OnDisable() override { Show(false); }
 
   protected:
-    virtual std::vector<eng::GameObject*> Objects(const GroundChange& g) const = 0;
+    // A hint has at most three objects; unused entries stay null.
+    using HintObjects = std::array<eng::GameObject*, 3>;
+    virtual HintObjects Objects(const GroundChange& g) const = 0;
 
   private:
     void Show(bool on);
 };
 
 class mudtextenable : public SurfaceHintToggle {
-    std::vector<eng::GameObject*> Objects(const GroundChange& g) const override { return {g.mudtext.get()}; }
+    HintObjects Objects(const GroundChange& g) const override { return {g.mudtext.get()}; }
 };
 class sandtextenable : public SurfaceHintToggle {
-    std::vector<eng::GameObject*> Objects(const GroundChange& g) const override { return {g.sandtext.get()}; }
+    HintObjects Objects(const GroundChange& g) const override { return {g.sandtext.get()}; }
 };
 class watertextenable : public SurfaceHintToggle {
-    std::vector<eng::GameObject*> Objects(const GroundChange& g) const override {
-        return {g.watertext.get()};
-    }
+    HintObjects Objects(const GroundChange& g) const override { return {g.watertext.get()}; }
 };
 class winchtextenable : public SurfaceHintToggle {
-    std::vector<eng::GameObject*> Objects(const GroundChange& g) const override {
+    HintObjects Objects(const GroundChange& g) const override {
         return {g.winchtext.get(), g.winchsidetext.get(), g.Arrow.get()};
     }
 };
 class Towtextenable : public SurfaceHintToggle {
-    std::vector<eng::GameObject*> Objects(const GroundChange& g) const override { return {g.Towtext.get()}; }
+    HintObjects Objects(const GroundChange& g) const override { return {g.Towtext.get()}; }
 };
