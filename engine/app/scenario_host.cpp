@@ -4,6 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer.h"
 #include "engine/data/registry.h"
 #include "engine/data/suggest.h"
 #include "engine/ui/layout_check.h"
@@ -171,8 +172,19 @@ bool ScenarioHost::GetStatic(const std::string& type, const std::string& name, V
     if (type == "Audio" && !app_.registry().Find("Audio")) {
         if (name == "paused") return out = Value(AudioSystem::paused()), true;
         if (name == "muted") return out = Value(AudioSystem::muted()), true;
-        return error =
-                   "Audio has paused and muted, not '" + name + "'" + DidYouMean(name, {"paused", "muted"}),
+        // plays_CLIP, volume_CLIP, effects_CLIP: how many voices of a clip
+        // started, how loud the last one was, and whether it went to the
+        // effects channel.
+        for (const std::string_view prefix : {"plays_", "volume_", "effects_"}) {
+            if (name.rfind(prefix, 0) != 0) continue;
+            const Mixer* mixer = AudioSystem::mixer();
+            const Mixer::ClipPlays p = mixer ? mixer->plays(name.substr(prefix.size())) : Mixer::ClipPlays{};
+            if (prefix == "plays_") return out = Value(p.count), true;
+            if (prefix == "volume_") return out = Value(p.lastVolume), true;
+            return out = Value(p.count > 0 && p.lastBus == Bus::Effects), true;
+        }
+        return error = "Audio has paused, muted, plays_CLIP, volume_CLIP and effects_CLIP, not '" + name +
+                       "'" + DidYouMean(name, {"paused", "muted"}),
                false;
     }
     if (type == "Store" && !app_.registry().Find("Store")) {

@@ -136,7 +136,16 @@ VoiceId Mixer::Play(const AudioClip& clip, const VoiceParams& params) {
     c.b = pitch;
     c.c = NonNegative(params.fadeIn);
     Queue(c);
+    ClipPlays& heard = plays_[clip.name];
+    ++heard.count;
+    heard.lastVolume = c.a;
+    heard.lastBus = params.bus;
     return id;
+}
+
+Mixer::ClipPlays Mixer::plays(std::string_view clip) const {
+    const auto it = plays_.find(clip);
+    return it == plays_.end() ? ClipPlays{} : it->second;
 }
 
 VoiceId Mixer::PlayEngine(const EngineTone::Shape& shape, float rpm, float volume, Bus bus) {

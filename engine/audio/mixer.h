@@ -77,6 +77,15 @@ class Mixer {
     // Slots held. A slot is free once the audio side has ended its voice and
     // the game side no longer counts it as playing.
     int playingVoices() const;
+    // Voices of `clip` started since the mixer opened, and the volume the
+    // last one asked for (before its bus): for checks that a game event was
+    // heard, and how loud. 0 for a clip never played.
+    struct ClipPlays {
+        int count = 0;
+        float lastVolume = 0.0f;
+        Bus lastBus = Bus::Effects;
+    };
+    ClipPlays plays(std::string_view clip) const;
 
     void SetBusVolume(Bus bus, float volume);
     float busVolume(Bus bus) const { return busVolume_[static_cast<size_t>(bus)]; }
@@ -164,6 +173,7 @@ class Mixer {
     // Game side.
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> expected_;
+    std::map<std::string, ClipPlays, std::less<>> plays_;
     std::array<Slot, kMaxVoices> slots_{};
     VoiceId nextId_ = 1;
     std::vector<Command> pending_;

@@ -1,5 +1,7 @@
 #include "game/controls/sound_effects.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_names.h"
 #include "engine/audio/mixer.h"
@@ -43,6 +45,18 @@ void SoundEffects::Play(const char* clip) {
     if (!source_ || !source_->alive()) return;
     source_->volume = volume;
     source_->PlayOneShot(clip);
+}
+
+void SoundEffects::PlayHit(eng::World& world, const char* clip, float strength) {
+    constexpr float kQuietest = 0.15f;  // a share of the sound's full volume a player still hears
+    const float s = std::clamp(strength, 0.0f, 1.0f);
+    SoundEffects* effects = world.FindObjectOfType<SoundEffects>();
+    if (s <= 0.0f || !effects || !effects->source_ || !effects->source_->alive()) return;
+    eng::AudioSource& source = *effects->source_;
+    source.volume = effects->volume * (kQuietest + (1.0f - kQuietest) * s);
+    source.pitch = 1.1f - 0.25f * s;
+    source.PlayOneShot(clip);
+    source.pitch = 1.0f;
 }
 
 void SoundEffects::Register(eng::Registry& registry) {

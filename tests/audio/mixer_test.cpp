@@ -103,6 +103,26 @@ TEST_F(MixerTest, OneShotsEndAndFreeTheirVoice) {
     EXPECT_NE(mixer.Play("blip"), 0u) << "ended voices free their slots for new ones";
 }
 
+// The per-clip record counts voices that started, not requests: a clip the
+// mixer lacks and a voice refused for want of a slot leave it as it was.
+TEST_F(MixerTest, PlaysCountStartedVoicesOfEachClip) {
+    log::Capture capture;
+    EXPECT_EQ(mixer.plays("blip").count, 0);
+    mixer.Play("blip", {0.3f});
+    mixer.Play("blip", {.volume = 0.7f, .bus = Bus::Music});
+    mixer.Play("tone", {0.2f});
+    mixer.Play("nothing");
+    EXPECT_EQ(mixer.plays("blip").count, 2);
+    EXPECT_FLOAT_EQ(mixer.plays("blip").lastVolume, 0.7f);
+    EXPECT_EQ(mixer.plays("blip").lastBus, Bus::Music);
+    EXPECT_EQ(mixer.plays("tone").count, 1);
+    EXPECT_EQ(mixer.plays("tone").lastBus, Bus::Effects);
+    EXPECT_EQ(mixer.plays("nothing").count, 0);
+    for (int i = 0; i < Mixer::kMaxVoices; ++i)
+        mixer.Play("tone", {0.01f});
+    EXPECT_EQ(mixer.plays("tone").count, Mixer::kMaxVoices - 2);
+}
+
 // Whether a one-shot still plays follows the game's clock, not the device's:
 // a headless run that outpaces the audio thread sees the same answers.
 TEST_F(MixerTest, OneShotLengthIsCountedOnTheGameClock) {

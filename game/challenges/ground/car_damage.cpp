@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/audio/clip_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -15,11 +16,13 @@
 #include "game/challenges/ground/chained_tyre_gameplay.h"
 #include "game/challenges/ground/current_truck.h"
 #include "game/common/scene_objects.h"
+#include "game/controls/sound_effects.h"
 
 namespace {
 
 constexpr float kHarmlessSpeed = 4.0f;  // m/s into a surface that a truck takes without a mark
 constexpr float kDamagePerSpeed = 0.2f;
+constexpr float kHardestLanding = 16.0f;  // m/s: the loudest thump
 
 }  // namespace
 
@@ -44,6 +47,8 @@ void CarDamage::FixedUpdate() {
         eng::log::Info(std::to_string(v) + "numcheck");
         Damage(DamageFor(fallSpeed_));
         Impact(v);
+        if (fallSpeed_ >= kHarmlessSpeed)
+            SoundEffects::PlayHit(world(), eng::clips::Impact, fallSpeed_ / kHardestLanding);
     }
     airborne_ = !grounded;
     fallSpeed_ = -body->velocity().y;

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <random>
 
+#include "engine/audio/clip_names.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -18,6 +19,7 @@
 #include "game/challenges/ground/truck_dirt.h"
 #include "game/common/scene_objects.h"
 #include "game/content/surfaces.h"
+#include "game/controls/sound_effects.h"
 #include "game/level/flow/input_manager.h"
 #include "game/level/truck/drive_input_source.h"
 #include "game/state/game_state.h"
@@ -243,6 +245,7 @@ void ChainedTyreGameplay::SetTyreTexture(const std::string& texture) {
 void ChainedTyreGameplay::Tyre_breaking() {
     if (tyrebreak) return;
     tyrebreak = true;
+    SoundEffects::PlayHit(world(), eng::clips::Impact, 1.0f);
     // Only the first three wheels break, as the game has always done.
     const int a = std::uniform_int_distribution<int>(0, 2)(world().random());
     brokenTyre_ = a;

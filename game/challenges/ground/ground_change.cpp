@@ -1,11 +1,16 @@
 #include "game/challenges/ground/ground_change.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/audio/clip_names.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "game/content/surfaces.h"
+#include "game/controls/sound_effects.h"
 
 namespace {
 
@@ -66,7 +71,9 @@ void GroundChange::checknow(std::string groundtype) {
 
 void GroundChange::Check(const std::string& groundtype) {
     if (groundtype == groundname) return;
+    const bool wasWater = SurfaceFor(groundname).hint == SurfaceHint::Water;
     groundname = groundtype;
+    if (!wasWater && SurfaceFor(groundname).hint == SurfaceHint::Water) Splash();
     wcs.clear();
     if (currentVehicle) {
         found_.clear();
@@ -77,6 +84,14 @@ void GroundChange::Check(const std::string& groundtype) {
         found_.clear();  // no pointer outlives the gathering
     }
     Select(groundname);
+}
+
+// Driving into water: a wade is a splash, a plunge at speed a loud one.
+void GroundChange::Splash() {
+    constexpr float kLoudestSpeed = 12.0f;  // m/s
+    const eng::Rigidbody* body = currentVehicle ? currentVehicle->GetComponent<eng::Rigidbody>() : nullptr;
+    const float speed = body ? glm::length(body->velocity()) : 0.0f;
+    SoundEffects::PlayHit(world(), eng::clips::Splash, 0.2f + speed / kLoudestSpeed);
 }
 
 void GroundChange::groundselect(std::string groundtype) {

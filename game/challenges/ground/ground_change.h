@@ -68,7 +68,8 @@ class GroundChange : public eng::Component {
     void SetPreset(const std::string& preset);
     std::vector<eng::WheelCollider*> found_;  // the truck's wheels as gathered, kept for its capacity
     std::string preset_;                      // the preset being applied, kept for its capacity
-    static GroundChange* hookOwner_;          // the selector the physics world's wheel hook calls
+    void Splash();
+    static GroundChange* hookOwner_;  // the selector the physics world's wheel hook calls
 };
 
 // The surface hints: each toggle's enabled state is its hint's state, and it

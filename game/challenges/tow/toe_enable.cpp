@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "engine/audio/clip_names.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/line_renderer.h"
 #include "game/common/scene_objects.h"
+#include "game/controls/sound_effects.h"
 #include "game/level/flow/input_manager.h"
 #include "game/level/truck/level_car_loader.h"
 
@@ -133,6 +135,8 @@ void ToeEnable::DoTow() {
     if (auto* script = TargetCar->GetComponent<ToeCarScript>()) script->SetEnabled(true);
     if (auto* rb = TargetCar->GetComponent<eng::Rigidbody>()) rb->isKinematic = false;
     towedBy_ = truck->shared_from_this();
+    // The hook takes up with a clunk, harder the faster the truck was still moving.
+    SoundEffects::PlayHit(world(), eng::clips::Impact, 0.35f + glm::length(truckBody->velocity()) / 8.0f);
     originalmass = truckBody->mass;
     truckBody->mass = towMass;
     cj = TargetCar->GetComponentRef<eng::ConfigurableJoint>();
