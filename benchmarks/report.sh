@@ -22,11 +22,18 @@ if command -v xvfb-run >/dev/null 2>&1; then
 fi
 for b in scene_bench prefs_bench physics_bench level_bench challenge_frame_bench ground_bench haul_bench; do
   echo "-- $b"
-  "$dir/benchmarks/$b" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || {
+  "$dir/benchmarks/$b" --benchmark_min_time=0.2 --benchmark_color=false 2>/dev/null | tee "$tmp/$b" | grep -vE '^(-+|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || {
     echo "$b failed"
     exit 1
   }
 done
+# Many trucks on level 1: a frame's CPU time counts only when every truck still stands on the ground.
+awk '/^BM_LevelFrame\/Trucks(16|32) / {
+       n = substr($1, length($1) - 1) + 0; goal = (n == 16 ? 300 : 600); us = $4; if ($5 == "ms") us *= 1000
+       ground = 0; for (i = 6; i <= NF; i++) if ($i ~ /^on_ground=/) { sub(/^on_ground=/, "", $i); ground = $i + 0 }
+       printf "%d trucks on the ground, upright: %d of %d standing 300 frames into each drive and at the end, frame %.0f us CPU (goal <= %d us) %s\n", n, ground, n, us, goal,
+         (us <= goal && ground == n ? "met" : "NOT MET")
+     }' "$tmp/level_bench"
 echo "-- level_props_bench (level load time against the prop count, spread or stacked at one spot; us_per_prop stays flat when linear; a frame beside 1,600 props)"
 "$dir/benchmarks/level_props_bench" --benchmark_color=false 2>/dev/null | tee "$tmp/props" | grep -E '^BM_' || {
   echo "level_props_bench failed"
