@@ -24,7 +24,9 @@
 #include "game/challenges/mission/mission_kit.h"
 #include "game/challenges/mission/register_mission.h"
 #include "game/challenges/tow/toe_enable.h"
+#include "game/level/flow/gui_level_manager.h"
 #include "game/level/flow/input_manager.h"
+#include "game/level/flow/start_finish_lines.h"
 #include "game/level/truck/level_car_loader.h"
 #include "game/state/game_state.h"
 
@@ -436,3 +438,36 @@ TEST_F(TowWindowTest, APressLeftOverFromAnotherSceneIsDropped) {
 }
 
 }  // namespace
+
+// A mission level's finish line waits while a trailer is on its way; the
+// last mission ending wins the level wherever the truck is, once, unless the
+// level ran out of time first.
+class MissionLevelEnd : public HaulTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MissionLevelEnd, TheLastMissionWinsTheLevelUnlessTheTimeRanOut) {
+    const bool timeUp = GetParam();
+    eng::ObjectRef lineObject = world_.CreateObject("Finish");
+    const auto line = lineObject->AddComponent<FinishDedect>();
+    auto level = std::make_shared<GUILevelManager>();
+    level->timeUp = timeUp;
+    world_.CreateObject("GameManager")->AddComponent(level);
+    int finishes = 0;
+    const eng::ScopedConnection counted = FinishDedect::OnFinishLine.Connect([&] { ++finishes; });
+    MissionGUI& hud = Hud(2);
+    Dorse& first = Trailer(1, 1);
+    Dorse& second = Trailer(2, 1);
+    EXPECT_TRUE(FinishDedect::FinishHeld());
+    Arrive(first, 1);
+    EXPECT_TRUE(FinishDedect::FinishHeld()) << "one trailer is still on its way";
+    EXPECT_EQ(finishes, 0);
+    Fall(second.cargo[0]);
+    EXPECT_FALSE(FinishDedect::FinishHeld());
+    EXPECT_EQ(finishes, timeUp ? 0 : 1);
+    EXPECT_EQ(line->eventon, !timeUp);
+    EXPECT_EQ(hud._GUIPanel_MissionResult->gameObject().activeSelf(), !timeUp)
+        << "the figures show only on the level's card";
+    EXPECT_EQ(hud._GUIPanel_MissionResult->lbSuccess->text, "1");
+    EXPECT_EQ(hud._GUIPanel_MissionResult->lbError->text, "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Haul, MissionLevelEnd, ::testing::Bool());

@@ -128,7 +128,11 @@ void MissionGUI::CheckMissions() {
     // A mission level is won when its missions are over, wherever the truck
     // stands: the drop-off may lie past the finish line, which waited. The
     // figures above join the level's one card, which pays them.
-    FinishDedect::CompleteLevelOf(world());
+    if (FinishDedect::CompleteLevelOf(world())) return;
+    // A level already lost (out of time) keeps its failed notice alone.
+    if (const auto* level = world().FindObjectOfType<GUILevelManager>();
+        level && level->timeUp && _GUIPanel_MissionResult)
+        Show(_GUIPanel_MissionResult->gameObject().shared_from_this(), false);
 }
 
 // Crates still falling after the end (the one that ended it among them)

@@ -116,6 +116,9 @@ void RacecourseMode::FinishDedect__OnFinishLine() {
     finished_ = true;
     Say(successTimeLB, std::to_string(bonusCount) + "sc");
     if (timeLB) timeLB->gameObject().SetActive(false);
+    // The limits go with the running time: the card rates the run itself.
+    for (const auto* limit : {&limitLb01, &limitLb02, &limitLb03})
+        if (*limit) (*limit)->gameObject().SetActive(false);
     Show(successPanel, true);
     Show(buttonsPanel, false);
     Show(controlPanel, false);
