@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/scene_objects.h"
+#include "game/controls/first_run_style.h"
 #include "game/services/game_services_stand_ins.h"
 #include "game/state/coins.h"
 #include "game/state/game_state.h"
@@ -30,14 +31,40 @@ void GUILevelManager::Start() {
     ListenWhileEnabled(truck_events::started.Connect(this, &GUILevelManager::StartDedect__OnStartLine));
     ListenWhileEnabled(truck_events::finished.Connect(this, &GUILevelManager::FinishDedect__OnFinishLine));
     ListenWhileEnabled(truck_events::damaged.Connect(this, &GUILevelManager::CarDamage__OnDamage));
+    ListenWhileEnabled(truck_events::spawned.Connect(this, &GUILevelManager::LevelCarLoader__OnSpawn));
+    chooser_ = world().FindObjectOfType<FirstRunStyle>();
+    HoldForChooser();
+}
+
+void GUILevelManager::Update() {
+    HoldForChooser();
+}
+
+// The pause panel, opened over the question, takes the hold over (Click_Pause)
+// and hands it back as it goes.
+void GUILevelManager::HoldForChooser() {
+    const bool asking = chooser_ && chooser_->Asking();
+    if (asking == held) return;
+    if (asking) {
+        if (paused || Over()) return;
+        held = paused = true;
+        OnPause.Raise();
+    } else {
+        held = paused = false;
+        OnContunie.Raise();
+    }
+}
+
+void GUILevelManager::LevelCarLoader__OnSpawn(TruckSpawn& /*spawn*/) {
+    if (paused) OnPause.Raise();
 }
 
 void GUILevelManager::OnApplicationPause(bool goingAway) {
-    if (goingAway && !paused) Click_Pause();
+    if (goingAway && (!paused || held)) Click_Pause();
 }
 
 void GUILevelManager::OnApplicationFocus(bool focused) {
-    if (!focused && !paused) Click_Pause();
+    if (!focused && (!paused || held)) Click_Pause();
 }
 
 // Halves go to the even neighbour: 12.5 counts as 12, 13.5 as 14.
@@ -78,6 +105,9 @@ void GUILevelManager::FinishDedect__OnFinishLine() {
 // A finished or failed level has nothing left to pause.
 void GUILevelManager::Click_Pause() {
     if (Over()) return;
+    // The panel takes over from the steering question's hold; the question
+    // holds the level again once the panel is gone.
+    held = false;
     paused = true;
     OnPause.Raise();
     Show(panelControls, false);
@@ -116,7 +146,7 @@ void GUILevelManager::Back() {
     if (Over()) {
         leaving_ = true;
         Click_Main();
-    } else if (paused) {
+    } else if (paused && !held) {
         Click_Contunie();
     } else {
         Click_Pause();

@@ -8,6 +8,8 @@
 #include "engine/ui/widgets.h"
 #include "game/level/truck/truck_events.h"
 
+class FirstRunStyle;
+
 // What a finished level pays: its reward, and what a challenge of the level
 // shows on the same card as won (a race's time bonus, the delivered
 // trailers' coins). The card's total is what reaches the purse.
@@ -50,12 +52,14 @@ class GUILevelManager : public eng::Component {
     std::vector<eng::ObjectRef> alloffstuff;  // hidden once the level is finished
 
     bool paused = false;    // the pause panel is up: the level's clocks stand still
+    bool held = false;      // paused behind the first-run steering question instead of the panel
     bool finished = false;  // the finish was crossed while the level could still be won
     bool timeUp = false;    // the countdown ran out first: only retry or leave remain
     bool Over() const { return finished || timeUp; }
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     // Going to the background pauses the level as the pause button does, so
     // the player comes back to the pause panel, not to a truck already moving.
     void OnApplicationPause(bool paused) override;
@@ -66,6 +70,9 @@ class GUILevelManager : public eng::Component {
     void StartDedect__OnStartLine() {}
     void FinishDedect__OnFinishLine();
     void CarDamage__OnDamage(float amount);
+    // A truck made while the level stands (the first one, behind the
+    // steering question) stands with it.
+    void LevelCarLoader__OnSpawn(TruckSpawn& spawn);
 
     void Click_Pause();
     void Click_Contunie();
@@ -83,5 +90,10 @@ class GUILevelManager : public eng::Component {
     void Back();
 
   private:
+    // The first-run steering question holds the level as the pause panel
+    // does, with no panel, until it is answered, closed or driven past.
+    void HoldForChooser();
+
+    FirstRunStyle* chooser_ = nullptr;
     bool leaving_ = false;  // the back key has asked for the menu
 };

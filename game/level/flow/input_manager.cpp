@@ -9,6 +9,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/ui/key_shortcut.h"
 #include "game/common/scene_objects.h"
+#include "game/controls/first_run_style.h"
 #include "game/level/build/pose_animation.h"
 #include "game/level/flow/gui_level_manager.h"
 #include "game/level/truck/level_car_loader.h"
@@ -168,11 +169,20 @@ bool InputManager_::PressFromKeysAndPad(bool driving) {
            (pads && pads->WentDown(eng::PadButton::Start));
 }
 
+// A player who drives on without answering the steering question keeps the
+// style in use, as its close button does: the level held behind it goes on.
+void InputManager_::AnswerChooser() {
+    if (FirstRunStyle* chooser = world().FindObjectOfType<FirstRunStyle>(); chooser && chooser->Asking())
+        chooser->Close();
+}
+
 void InputManager_::accel_down() {
+    AnswerChooser();
     _Acceleration = true;
     _Brake = false;
 }
 void InputManager_::brake_down() {
+    AnswerChooser();
     _Acceleration = false;
     _Brake = true;
 }
@@ -180,10 +190,12 @@ void InputManager_::Brake_Accel_Release() {
     _Acceleration = _Brake = false;
 }
 void InputManager_::Left_down() {
+    AnswerChooser();
     _Left = true;
     _Right = false;
 }
 void InputManager_::Right_down() {
+    AnswerChooser();
     _Left = false;
     _Right = true;
 }

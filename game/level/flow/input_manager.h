@@ -105,6 +105,7 @@ class InputManager_ : public eng::Component, public DriveInputSource {
     void ReadTouchPanel(bool driving);
 
   private:
+    void AnswerChooser();
     void ShowHint(const eng::ObjectRef& hint);
     void ReadKeysAndPad();
     bool Driving();

@@ -59,6 +59,7 @@ void RegisterLevelResultTypes(eng::Registry& registry) {
         .Field("coinstotal", &GUILevelManager::coinstotal)
         .Field("alloffstuff", &GUILevelManager::alloffstuff)
         .Field("paused", &GUILevelManager::paused)
+        .Field("held", &GUILevelManager::held)
         .Field("finished", &GUILevelManager::finished)
         .Field("timeUp", &GUILevelManager::timeUp)
         .Op("Click_Pause", &GUILevelManager::Click_Pause)
