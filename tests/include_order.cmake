@@ -65,7 +65,7 @@ endforeach()
 # Inside a folder the files build on each other one way too: no two of them
 # (a header and its .cpp counted as one) include each other, directly or
 # round a circle. Folders still holding a circle are named here until it goes.
-set(circles_allowed garage)
+set(circles_allowed "")
 set(dirs "")
 foreach(file ${files})
   get_filename_component(dir ${file} DIRECTORY)

@@ -8,7 +8,6 @@
 #include "engine/ui/widgets.h"
 #include "game/common/scene_objects.h"
 #include "game/content/truck_data.h"
-#include "game/garage/gui_purchase_button.h"
 #include "game/garage/paid_mode_control.h"
 #include "game/level/truck/level_car_loader.h"
 #include "game/services/cloud_api.h"
@@ -125,9 +124,7 @@ void Garage::InitPriceButtons(int index) {
     const bool owned = Owned(index);
     Show(purchaseButton, !owned);
     Show(startButton, owned);
-    if (purchaseButton)
-        if (auto* button = purchaseButton->GetComponent<GUIPurchaseButton>())
-            button->SetActiveCar(CarName(index), Price(index));
+    if (!owned) OnPriceShown.Raise(this, CarName(index), Price(index));
 }
 
 void Garage::DrawScane() {

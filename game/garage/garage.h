@@ -17,6 +17,9 @@ class Registry;
 class Garage : public eng::Component {
   public:
     static inline eng::Event<Garage, std::string> OnChangeCurrentCar;  // the shown truck's resource name
+    // A truck for sale is shown: which garage, the truck's resource name, its price in coins. The buy
+    // button listens, so the garage need not know it.
+    static inline eng::Event<Garage, const Garage*, std::string, int> OnPriceShown;
 
     // One truck of the turntable. `car` is the stand named after the truck's
     // resource; the truck itself is built onto it as the garage wakes.

@@ -16,6 +16,19 @@ void GUIPurchaseButton::SetActiveCar(std::string name, int newPrice) {
     game::SetLabel(priceLB, FormatCoins(price));
 }
 
+// The garage says when it shows a truck for sale; a button shown later (it is hidden while the truck is
+// owned) reads the shown truck itself, so it never offers the one before.
+void GUIPurchaseButton::Awake() {
+    priceShown_ = Garage::OnPriceShown.Connect([this](const Garage* from, std::string name, int newPrice) {
+        if (from == garage.get()) SetActiveCar(std::move(name), newPrice);
+    });
+}
+
+void GUIPurchaseButton::OnEnable() {
+    if (garage && !garage->Owned(garage->carIndex))
+        SetActiveCar(garage->CarName(garage->carIndex), garage->Price(garage->carIndex));
+}
+
 void GUIPurchaseButton::OnClick() {
     Show(blink, true);
     Invoke("EndBlink", 2.0f);
@@ -42,6 +55,7 @@ void GUIPurchaseButton::Answered(DialogReturn answer) {
 
 void GUIPurchaseButton::OnDestroy() {
     answer_ = {};
+    priceShown_ = {};
 }
 
 void GUIPurchaseButton::Register(eng::Registry& registry) {

@@ -28,6 +28,8 @@ class GUIPurchaseButton : public eng::Component {
     void SetActiveCar(std::string name, int newPrice);
     void OnClick();
     void EndBlink();
+    void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
     static void Register(eng::Registry& registry);
@@ -35,4 +37,5 @@ class GUIPurchaseButton : public eng::Component {
   private:
     void Answered(DialogReturn answer);
     eng::ScopedConnection answer_;
+    eng::ScopedConnection priceShown_;
 };
