@@ -58,7 +58,6 @@ class World {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
-
     // A service the world owns, made on first use and gone with the world:
     // for game state that outlives a scene but not the run. A process static
     // would carry it from one world into the next (one test into another).
@@ -71,6 +70,7 @@ class World {
         SetService<T>(raw);
         return *raw;
     }
+
     // --- objects -------------------------------------------------------------------
     // A new active object in the live scene (under `parent` when given).
     ObjectRef CreateObject(std::string name, GameObject* parent = nullptr);
@@ -210,9 +210,9 @@ class World {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // Mutable: a find sorts a list (and ranks the objects) lazily.
     // First, so that it goes last: destroy steps may still reach a service.
     std::vector<std::shared_ptr<void>> owned_;
+    // Mutable: a find sorts a list (and ranks the objects) lazily.
     mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
     uint64_t orderVersion_ = 1;
     mutable uint64_t numberedAt_ = 0;
