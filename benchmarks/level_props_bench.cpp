@@ -47,24 +47,52 @@ std::string LevelText(int props, bool stacked = false) {
     return text + "]}";
 }
 
+// A headless game whose level builder reads one props level written to a
+// folder of its own; gone, it puts the builder back and removes the folder.
+class PropsLevelGame {
+  public:
+    PropsLevelGame(const std::string& tag, int props, bool stacked)
+        : folder_(fs::temp_directory_path() / ("offroad_props_" + tag + std::to_string(getpid()) + "_" +
+                                               std::to_string(props) + (stacked ? "_stacked" : ""))) {
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "props.json") << LevelText(props, stacked);
+        eng::Options options;
+        options.headless = true;
+        options.fresh = true;
+        app_ = MakeGameApp(options);
+        eng::log::SetPrinting(false);
+        // After the start-up, which points the builder at the shipped levels.
+        savedFolder_ = LevelBuilder::LevelFolder();
+        LevelBuilder::SetLevelFolder(folder_.string());
+        started_ = app_ && app_->world().LoadSceneNow("Boot");
+    }
+    ~PropsLevelGame() {
+        app_.reset();
+        eng::log::SetPrinting(true);
+        LevelBuilder::SetLevelFolder(savedFolder_);
+        fs::remove_all(folder_);
+    }
+    PropsLevelGame(const PropsLevelGame&) = delete;
+    PropsLevelGame& operator=(const PropsLevelGame&) = delete;
+
+    bool started() const { return started_; }
+    eng::App& app() { return *app_; }
+
+  private:
+    fs::path folder_;
+    std::unique_ptr<eng::App> app_;
+    std::string savedFolder_;
+    bool started_ = false;
+};
+
 void BM_LoadLevelWithProps(benchmark::State& state) {
     const int props = static_cast<int>(state.range(0));
     const bool stacked = state.range(1) != 0;
-    const fs::path folder = fs::temp_directory_path() / ("offroad_props_" + std::to_string(getpid()) + "_" +
-                                                         std::to_string(props) + (stacked ? "_stacked" : ""));
-    fs::create_directories(folder);
-    std::ofstream(folder / "props.json") << LevelText(props, stacked);
-    eng::Options options;
-    options.headless = true;
-    options.fresh = true;
-    auto app = MakeGameApp(options);
-    eng::log::SetPrinting(false);
-    // After the start-up, which points the builder at the shipped levels.
-    const std::string savedFolder = LevelBuilder::LevelFolder();
-    LevelBuilder::SetLevelFolder(folder.string());
-    if (!app || !app->world().LoadSceneNow("Boot")) {
+    PropsLevelGame game("", props, stacked);
+    if (!game.started()) {
         state.SkipWithError("the game does not start");
     } else {
+        eng::App* app = &game.app();
         for (auto _ : state) {
             eng::World& world = app->world();
             eng::ObjectRef level = world.CreateDetached("Level");
@@ -85,10 +113,6 @@ void BM_LoadLevelWithProps(benchmark::State& state) {
         state.counters["us_per_prop"] = benchmark::Counter(
             props, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
-    app.reset();
-    eng::log::SetPrinting(true);
-    LevelBuilder::SetLevelFolder(savedFolder);
-    fs::remove_all(folder);
 }
 BENCHMARK(BM_LoadLevelWithProps)
     ->ArgNames({"props", "stacked"})
@@ -105,20 +129,11 @@ BENCHMARK(BM_LoadLevelWithProps)
 // cost is what this frame costs over an empty level's.
 void BM_LevelFrameWithProps(benchmark::State& state) {
     const int props = static_cast<int>(state.range(0));
-    const fs::path folder = fs::temp_directory_path() /
-                            ("offroad_props_frame_" + std::to_string(getpid()) + "_" + std::to_string(props));
-    fs::create_directories(folder);
-    std::ofstream(folder / "props.json") << LevelText(props);
-    eng::Options options;
-    options.headless = true;
-    options.fresh = true;
-    auto app = MakeGameApp(options);
-    eng::log::SetPrinting(false);
-    const std::string savedFolder = LevelBuilder::LevelFolder();
-    LevelBuilder::SetLevelFolder(folder.string());
-    if (!app || !app->world().LoadSceneNow("Boot")) {
+    PropsLevelGame game("frame_", props, false);
+    if (!game.started()) {
         state.SkipWithError("the game does not start");
     } else {
+        eng::App* app = &game.app();
         eng::World& world = app->world();
         eng::ObjectRef level = world.CreateDetached("Level");
         level->AddComponent<LevelBuilder>()->file = "props";
@@ -140,10 +155,6 @@ void BM_LevelFrameWithProps(benchmark::State& state) {
             state.counters["props"] = props;
         }
     }
-    app.reset();
-    eng::log::SetPrinting(true);
-    LevelBuilder::SetLevelFolder(savedFolder);
-    fs::remove_all(folder);
 }
 BENCHMARK(BM_LevelFrameWithProps)->Arg(0)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
